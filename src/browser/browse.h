@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The keyboard browser: the path of the entry chosen with ENTER, or the empty
+/// text on ESC. An empty start path starts in the current directory.
+std::string browse(std::string_view startpath);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// The chosen source file and its size, handed from the cut entry to the cut modes.
+extern std::string SourcePath;
+extern std::int64_t SourceSize;
+
+/// The Cut choice of the main menu.
+void cutentry();

@@ -1,0 +1,4 @@
+#pragma once
+
+/// The paged help: PgDn and PgUp move between its six pages, ESC leaves.
+void showhelp();

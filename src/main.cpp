@@ -1,0 +1,5 @@
+#include "shell/mainmenu.h"
+
+int main() {
+    mainmenu();
+}

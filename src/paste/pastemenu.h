@@ -1,0 +1,4 @@
+#pragma once
+
+/// The Paste choice of the main menu.
+void pastemenu();

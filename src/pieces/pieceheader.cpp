@@ -1,0 +1,17 @@
+#include "pieces/pieceheader.h"
+
+#include "shell/mainmenu.h"
+
+PieceHeaderRecord PieceHeader;
+std::uint8_t HeaderSize = 0;
+std::uint16_t DiskNumber = 0;
+
+void prepareheader() {
+    PieceHeader.Magic.assign(PieceMagic);
+    PieceHeader.Version.assign(VersionText);
+    PieceHeader.LastPiece = 0;
+}
+
+bool validmagic() {
+    return PieceHeader.Magic.length == PieceMagic.size() && PieceHeader.Magic.view() == PieceMagic;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string_view>
+
+/// Opens the existing file for reading and writing, reads its first 15 bytes
+/// into PieceHeader and closes it. A shorter file ends the program (error 100).
+void readheader(std::string_view path);

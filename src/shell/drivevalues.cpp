@@ -1,0 +1,4 @@
+#include "shell/dialogue.h"
+
+char DriveLetter = ' ';
+std::int16_t DriveNumber = -1;

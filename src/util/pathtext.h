@@ -1,0 +1,15 @@
+#pragma once
+// Text functions on paths and numbers.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Cuts a path into its directory (with trailing backslash), name and extension (with dot).
+void splitpath(std::string_view path, std::string& dir, std::string& name, std::string& ext);
+/// The text before the last backslash, or the path unchanged when it has none.
+std::string parentpath(std::string_view path);
+/// The text with its characters in reverse order.
+std::string reversestr(std::string_view text);
+/// The decimal text of a number.
+std::string numstr(std::int64_t number);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+/// The parts of the source path (cut) or of the rebuilt-file path (paste), as
+/// `splitpath` gives them. SourceName is the base name of all pieces.
+extern std::string SourceDir;
+extern std::string SourceName;
+extern std::string SourceExt;

@@ -1,0 +1,117 @@
+#pragma once
+// Runs Tandrel as a child process with its keys on a pipe, so that a test reads
+// like the dialogue it checks:
+//
+//   Scenario s;                       // the real tandrel; C: is '/'
+//   s.expect("Make your choice: ");   // waits for the text (fails the test on timeout)
+//   s.key('1');                       // one key
+//   s.expect("Source (<<ENTER>> to escape): ");
+//   s.line(s.dos(file));              // a typed line, ENTER included
+//   EXPECT_EQ(s.exitcode(), 0);
+//
+// Output is matched with the escape sequences removed. A scenario on the test
+// executable (Scenario::withDrives()) has a drive table of temporary
+// directories that the test can change between prompts (swap a disk, protect
+// it, take it away).
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+/// Escape sequences of the output stripped: the plain text as it would read.
+std::string plaintext(std::string_view raw);
+
+/// A fresh temporary directory with an 8.3-safe name (/tmp/tdXXXXXX), removed
+/// with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    /// Writes a file of `bytes` (created with its directories).
+    fs::path file(const fs::path& relative, std::string_view bytes) const;
+    /// A file of `size` bytes of a repeating, position-dependent pattern.
+    fs::path patterned(const fs::path& relative, std::int64_t size) const;
+    /// A directory (with its parents).
+    fs::path dir(const fs::path& relative) const;
+
+private:
+    fs::path path_;
+};
+
+/// Reads a whole file as bytes.
+std::string readbytes(const fs::path& file);
+/// The DOS form of a host path on the real drive table: "C:" and backslashes.
+std::string dospath(const fs::path& host);
+
+class Scenario {
+public:
+    /// The real tandrel, started in `workdir` (its current directory).
+    explicit Scenario(const fs::path& workdir = fs::temp_directory_path());
+    /// The test executable, whose drive table is set with `drive()`. Started
+    /// in `workdir`; the drive whose directory holds it is the current drive.
+    static Scenario withDrives(const fs::path& workdir);
+    ~Scenario();
+    Scenario(Scenario&&) noexcept;
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    /// Test executable only: the drive `letter` is the host directory `dir`,
+    /// with a capacity in bytes (-1: the host's own) and write protection.
+    /// Takes effect at the program's next drive query.
+    void drive(char letter, const fs::path& dir, std::int64_t capacity = -1, bool readonly = false);
+    /// Test executable only: the drive disappears from the table.
+    void nodrive(char letter);
+
+    /// Starts the child (done on the first key or expect if not yet done).
+    void start();
+
+    /// Waits until the output after the last match contains `text`; the match
+    /// moves past it. Fails the test (and returns false) on timeout or exit.
+    bool expect(std::string_view text,
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+    /// Sends bytes as keys, exactly as given (escape sequences included).
+    void keys(std::string_view bytes);
+    void key(char k) { keys(std::string_view(&k, 1)); }
+    /// Sends the text and a line end.
+    void line(std::string_view text);
+    /// Common keys as the terminal sends them.
+    static constexpr std::string_view Enter = "\n";
+    static constexpr std::string_view Esc = "\x1b";
+    static constexpr std::string_view Up = "\x1b[A";
+    static constexpr std::string_view Down = "\x1b[B";
+    static constexpr std::string_view PgUp = "\x1b[5~";
+    static constexpr std::string_view PgDn = "\x1b[6~";
+    static constexpr std::string_view F1 = "\x1bOP";
+    /// Closes the child's input (end of input).
+    void closeinput();
+
+    /// Waits for the child to end (closing nothing) and gives its exit code,
+    /// 128 + n for a signal n; fails the test after the timeout.
+    int exitcode(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
+    /// Sends a signal to the child.
+    void signal(int sig);
+    /// True while the child runs.
+    bool running();
+
+    /// All output so far, plain and raw.
+    std::string output();
+    std::string rawoutput();
+    /// Plain output after the last match (what `expect` searches next).
+    std::string rest();
+
+    /// The DOS path of a host path as this scenario's program sees it (on the
+    /// test executable, by its drive table).
+    std::string dos(const fs::path& host) const;
+
+private:
+    struct State;
+    explicit Scenario(bool testexe, const fs::path& workdir);
+    State* s_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Output of the program fed through a real terminal emulator (libvterm), read
+// back by row, column and colour. Rows and columns count from 1, colours are
+// the console's sixteen (Black = 0 ... White = 15); -1 is the terminal's default.
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+
+class Screen {
+public:
+    explicit Screen(int columns = 80, int rows = 25);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    /// Feeds raw output bytes (from the start of the program, or any later part).
+    void feed(std::string_view raw);
+    /// The text of a row, trailing blanks removed.
+    std::string row(int row) const;
+    /// `length` characters from column `col` of `row`, blanks kept.
+    std::string text(int row, int col, int length) const;
+    /// Foreground and background colour of a cell (-1 for the default colour).
+    int fg(int row, int col) const;
+    int bg(int row, int col) const;
+    /// Cursor position.
+    int cursorrow() const;
+    int cursorcol() const;
+    /// The whole screen as text, one line a row (for failure messages).
+    std::string dump() const;
+
+private:
+    VTerm* vt_;
+    int columns_;
+    int rows_;
+};

@@ -1,0 +1,14 @@
+// Tandrel with a drive table of temporary directories: the table file named
+// by TANDREL_TEST_DRIVES is read afresh at every drive query, so that a
+// scenario can swap disks or protect them between prompts.
+#include <cstdlib>
+
+#include "shell/mainmenu.h"
+#include "shell/platform.h"
+
+int main() {
+    if (const char* table = std::getenv("TANDREL_TEST_DRIVES")) {
+        set_test_drive_file(table);
+    }
+    mainmenu();
+}
