@@ -1,0 +1,14 @@
+#include "browser/browsestate.h"
+#include "shell/platform.h"
+
+std::string browsepath(std::string_view path) {
+    while (path.size() > 2 && path.back() == '\\') {
+        path.remove_suffix(1);
+    }
+    return std::string(path);
+}
+
+bool browsable(std::string_view path) {
+    constexpr std::size_t LongestName = 12;
+    return path.size() + 1 + LongestName <= PathLimit;
+}

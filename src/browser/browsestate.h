@@ -1,0 +1,34 @@
+#pragma once
+// What the browser keeps between its passes: the path shown and the pending
+// message. The listing itself is `DirList` (browser/dirlist.h).
+
+#include <string>
+#include <string_view>
+
+/// The browser's page holds 20 rows.
+inline constexpr int PageRows = 20;
+
+struct BrowseState {
+    /// A drive ("a:"), a directory without trailing backslash, or "My Computer".
+    std::string BrowsePath;
+    /// The pending message; empty when there is none.
+    std::string message;
+    /// The pending message was drawn in this pass.
+    bool messagedrawn = false;
+};
+
+/// A directory path the browser can show: any trailing backslash dropped
+/// ("C:\" becomes "C:"), a drive name kept whole.
+std::string browsepath(std::string_view path);
+/// The browser goes into a directory only when its search pattern and the
+/// path of any entry in it (a 12-character name) fit the 79 characters that
+/// reach a file operation.
+bool browsable(std::string_view path);
+/// `BrowsePath` becomes the path (as `browsepath` gives it) and is listed.
+void browseto(BrowseState& state, std::string_view path);
+/// Draws the browser screen over what is on it.
+void drawbrowser(BrowseState& state);
+/// Acts on a key other than ENTER and ESC as the browser's key table says.
+void browsekey(BrowseState& state, int key, bool extended);
+/// The path of the highlighted entry, blanks removed (the result on ENTER).
+std::string browseresult(const BrowseState& state);

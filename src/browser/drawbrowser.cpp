@@ -1,0 +1,94 @@
+#include <string>
+
+#include "browser/browsestate.h"
+#include "browser/dirlist.h"
+#include "shell/platform.h"
+
+namespace {
+
+/// The keys, at column 30 from row 4.
+constexpr std::string_view HelpLines[] = {
+    "Use keys...",
+    "press <<ENTER>> to select a file or directory!",
+    "UP, DOWN, PAGEUP, PAGEDOWN to go up and down",
+    "\"+\" to get into selected directory",
+    "\"-\" to get out of actual browsing directory",
+    "type drive letter to change drive",
+};
+constexpr int HelpColumn = 30;
+constexpr int HelpRow = 4;
+constexpr int MessageRow = 10;
+constexpr int CountRow = 2;
+constexpr int PathRow = 3;
+constexpr int FirstRow = 4;
+
+void colours(int foreground, int background) {
+    con_textcolor(foreground);
+    con_textbackground(background);
+}
+
+void drawhelp() {
+    colours(LightGray, Black);
+    int row = HelpRow;
+    for (const std::string_view line : HelpLines) {
+        con_gotoxy(HelpColumn, row++);
+        con_write(line);
+    }
+}
+
+/// The pending message in red; true when there was one to draw.
+bool drawmessage(const BrowseState& state) {
+    if (state.message.empty()) {
+        return false;
+    }
+    con_gotoxy(HelpColumn, MessageRow);
+    con_textcolor(Red);
+    con_write(state.message);
+    con_normvideo();
+    return true;
+}
+
+void drawcount(bool messagedrawn) {
+    if (!messagedrawn) {
+        colours(LightGray, Black);
+    }
+    con_gotoxy(1, CountRow);
+    con_write("Browsing ");
+    con_writenum(DirCount);
+    con_write(" files and/or directories in...");
+}
+
+void drawpath(const BrowseState& state) {
+    colours(Black, LightGray);
+    con_gotoxy(1, PathRow);
+    con_write(" " + state.BrowsePath + " ");
+}
+
+/// Row `row` of the page (1 to 20); a slot past the table prints as a free one.
+void drawrow(int row) {
+    const int n = DirTop + row - 1;
+    static const DirEntry none;
+    const DirEntry& entry = n >= 1 && n <= DirSlots ? slot(DirList, n) : none;
+    if (row == DirCursor) {
+        colours(Yellow, Blue);
+    } else {
+        colours(LightGray, Black);
+    }
+    con_gotoxy(1, FirstRow + row - 1);
+    con_write(" ");
+    con_write(entry.Name.view());
+    con_write("  ");
+    con_write(entry.SizeText.view());
+}
+
+}  // namespace
+
+void drawbrowser(BrowseState& state) {
+    drawhelp();
+    state.messagedrawn = drawmessage(state);
+    drawcount(state.messagedrawn);
+    drawpath(state);
+    for (int row = 1; row <= PageRows; ++row) {
+        drawrow(row);
+    }
+}

@@ -1,0 +1,13 @@
+#include "browser/dirlist.h"
+#include "shell/platform.h"
+
+void insrt(const DirTable& source, int from, DirTable& target, int position) {
+    if (position < 1 || position > DirSlots) {
+        con_writeln("Error in insrt");
+        return;
+    }
+    for (int n = DirSlots - 1; n >= position; --n) {
+        slot(target, n + 1) = slot(target, n);
+    }
+    slot(target, position) = slot(source, from);
+}
