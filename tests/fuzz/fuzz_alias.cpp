@@ -1,0 +1,38 @@
+// The DOS names of any directory (host names split at '/', sorted) are valid
+// 8.3 names of at most 12 characters, one for each host name, and the same
+// every time.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/platform/alias.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> names;
+    std::string name;
+    for (std::size_t i = 0; i <= size; ++i) {
+        if (i == size || data[i] == '/' || data[i] == '\0') {
+            if (!name.empty() && name != "." && name != "..") {
+                names.push_back(name);
+            }
+            name.clear();
+        } else {
+            name += static_cast<char>(data[i]);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    const std::vector<std::string> dos = dosnames(names);
+    if (dos.size() != names.size() || dosnames(names) != dos) {
+        std::abort();
+    }
+    for (const std::string& d : dos) {
+        if (d.size() > 12 || !isdosname(d)) {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+// Any byte stream decodes into keys with progress at every step: a key or a
+// dropped run always takes at least one byte and never more than it was
+// given, and once nothing more can arrive no sequence is left waiting.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "shell/platform/keydecode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    bool aftercr = false;
+    while (!bytes.empty()) {
+        const KeyDecode open = decodekey(bytes, false, aftercr);
+        if (open.kind != KeyDecode::NeedMore && (open.used == 0 || open.used > bytes.size())) {
+            std::abort();
+        }
+        const KeyDecode settled = decodekey(bytes, true, aftercr);
+        if (settled.kind == KeyDecode::NeedMore || settled.used == 0 ||
+            settled.used > bytes.size()) {
+            std::abort();
+        }
+        if (settled.kind == KeyDecode::Key && (settled.code < 0 || settled.code > 255)) {
+            std::abort();
+        }
+        aftercr = settled.kind == KeyDecode::Key && !settled.extended && bytes[0] == '\r';
+        bytes.remove_prefix(settled.used);
+    }
+    return 0;
+}
