@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ std::string plaintext(std::string_view raw);
 /// A fresh temporary directory with an 8.3-safe name (/tmp/tdXXXXXX), removed
 /// with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -36,22 +37,31 @@ public:
     const fs::path& path() const { return path_; }
     /// Writes a file of `bytes` (created with its directories).
     fs::path file(const fs::path& relative, std::string_view bytes) const;
-    /// A file of `size` bytes of a repeating, position-dependent pattern.
+    /// A file of `size` bytes of a position-dependent pattern (`patternbytes`
+    /// from 0), written in chunks, so that it may be large.
     fs::path patterned(const fs::path& relative, std::int64_t size) const;
     /// A directory (with its parents).
     fs::path dir(const fs::path& relative) const;
 
-private:
+  private:
     fs::path path_;
 };
 
-/// Reads a whole file as bytes.
+/// The bytes at positions `from` .. `from` + `size` - 1 (counted from 0) of
+/// a patterned file: every byte depends on its position, and no stretch
+/// repeats another, so a byte out of place or a stretch copied twice shows.
+std::string patternbytes(std::int64_t from, std::int64_t size);
+
+/// Reads a whole file as bytes (fails the test if it cannot be read).
 std::string readbytes(const fs::path& file);
-/// The DOS form of a host path on the real drive table: "C:" and backslashes.
+/// The DOS form of a host path on the real drive table: "C:" and backslashes
+/// ("/tmp/tdAb12Cd/FILE.TXT" is "C:\tmp\tdAb12Cd\FILE.TXT", "/" is "C:\").
+/// A relative path is taken from the test's own current directory. No 8.3
+/// aliases are made: give 8.3 names to what the program must name.
 std::string dospath(const fs::path& host);
 
 class Scenario {
-public:
+  public:
     /// The real tandrel, started in `workdir` (its current directory).
     explicit Scenario(const fs::path& workdir = fs::temp_directory_path());
     /// The test executable, whose drive table is set with `drive()`. Started
@@ -73,9 +83,12 @@ public:
     void start();
 
     /// Waits until the output after the last match contains `text`; the match
-    /// moves past it. Fails the test (and returns false) on timeout or exit.
+    /// moves past it. Fails the test (and returns false) on timeout or exit;
+    /// the failure is reported at the caller's line, with the output that came
+    /// instead.
     bool expect(std::string_view text,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000),
+                std::source_location where = std::source_location::current());
     /// Sends bytes as keys, exactly as given (escape sequences included).
     void keys(std::string_view bytes);
     void key(char k) { keys(std::string_view(&k, 1)); }
@@ -93,8 +106,10 @@ public:
     void closeinput();
 
     /// Waits for the child to end (closing nothing) and gives its exit code,
-    /// 128 + n for a signal n; fails the test after the timeout.
-    int exitcode(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
+    /// 128 + n for a signal n; fails the test after the timeout, kills the
+    /// child and gives -1. The output is complete once it returns.
+    int exitcode(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000),
+                 std::source_location where = std::source_location::current());
     /// Sends a signal to the child.
     void signal(int sig);
     /// True while the child runs.
@@ -107,10 +122,12 @@ public:
     std::string rest();
 
     /// The DOS path of a host path as this scenario's program sees it (on the
-    /// test executable, by its drive table).
+    /// test executable, by its drive table: the drive whose directory holds
+    /// it, "X:\" for that directory itself). A relative path is taken from the
+    /// scenario's working directory.
     std::string dos(const fs::path& host) const;
 
-private:
+  private:
     struct State;
     explicit Scenario(bool testexe, const fs::path& workdir);
     State* s_;
