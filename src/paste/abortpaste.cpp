@@ -1,0 +1,28 @@
+#include "paste/abortpaste.h"
+
+#include "shell/dialogue.h"
+#include "shell/platform.h"
+#include "util/probes.h"
+
+void abortpaste(const PasteState& state) {
+    const std::string& path = state.rebuiltpath.str();
+    con_writeln("Abnormal end of pasting...");
+    doublebeep();
+    con_textcolor(Red);
+    con_writeln("Attention:");
+    con_writeln("Not all disks are pasted...");
+    con_writeln("... auto deleting of uncomplete file " + path + "!! ...");
+    if (deletefile(path)) {
+        con_writeln("file should be auto-deleted succesfully");
+    } else {
+        con_writeln("auto-deletion probably failed!!");
+    }
+    con_writeln("PLEASE CHECK IF THE UNCOMPLETE FILE " + path + " HAS");
+    con_writeln("BEEN DELETED, IF NOT DELETED, DO IT YOURSELF...");
+    con_writeln("... !!!PAY ATTENTION NOT TO DOUBLE CLICK ON THE FILE!!!...");
+    con_writeln("... BECAUSE OTHERWISE YOUR SYSTEM WILL POSSIBLY HANG.");
+    con_normvideo();
+    con_write("Push <<Enter>> to exit");
+    con_readline();
+    program_halt(0);
+}

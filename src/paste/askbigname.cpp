@@ -1,0 +1,14 @@
+#include "paste/askbigname.h"
+
+#include "shell/platform.h"
+
+void askbigname(PasteState& state) {
+    con_writeln();
+    con_writeln("Give the name of the original (big) file and <<ENTER>>");
+    con_writeln("Examples: FILENAME.tst or MUSIC.wav or MYMOVIE.mpg");
+    state.bigname = con_readline();
+    if (state.bigname.empty()) {
+        con_write("No name given, exit...");
+        state.stop = true;
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "paste/pastestate.h"
+
+/// Asks for the name of the big file to rebuild; an empty answer sets the stop flag.
+void askbigname(PasteState& state);

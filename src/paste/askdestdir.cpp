@@ -1,0 +1,25 @@
+#include "paste/askdestdir.h"
+
+#include "browser/choose.h"
+#include "shell/dialogue.h"
+#include "shell/platform.h"
+#include "util/probes.h"
+
+void askdestdir(PasteState& state) {
+    for (;;) {
+        title("Choose way of input of destination directory");
+        con_writeln("The file " + state.bigname + " will be put in it");
+        con_writeln("(... and check if enough disk space left)");
+        state.destdir = choosedir("");
+        if (state.destdir.empty()) {
+            con_write("No destination given, exit...");
+            state.stop = true;
+            return;
+        }
+        if (isdir(state.destdir)) {
+            return;
+        }
+        beep();
+        con_writeln("Dir does not exist! Retry...");
+    }
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// The end of a complete paste: two clicks, the success line and a wait for ENTER.
+void pastesuccess();

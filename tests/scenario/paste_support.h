@@ -1,0 +1,162 @@
+#pragma once
+// Piece files made by hand and the steps of the paste dialogue, shared by the
+// paste scenarios.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario.h"
+#include "shell/platform.h"
+
+namespace pastetest {
+
+/// The bytes of a piece file: the 15-byte header, then the data.
+inline std::string piece(std::string_view data, bool last, std::string_view version = "3.0 ") {
+    std::string bytes = "\x08TANDRELX\x04";
+    bytes += std::string(version).substr(0, 4);
+    bytes += last ? '\x01' : '\x00';
+    bytes += data;
+    return bytes;
+}
+
+/// ".pr1" .. ".pr9", ".p10" ...
+inline std::string suffix(int n) {
+    return (n < 10 ? ".pr" : ".p") + std::to_string(n);
+}
+
+/// `size` bytes that differ with `seed` and with their position, so that a
+/// byte out of place or out of order shows.
+inline std::string data(std::size_t size, unsigned seed = 1) {
+    std::string bytes(size, '\0');
+    std::uint32_t x = seed * 2654435761u + 12345u;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<char>(x >> 16);
+    }
+    return bytes;
+}
+
+/// The data of the pieces of a series: `count` stretches of `size` bytes each.
+inline std::vector<std::string> stretches(int count, std::size_t size) {
+    std::vector<std::string> parts;
+    for (int n = 1; n <= count; ++n) {
+        parts.push_back(data(size, static_cast<unsigned>(n)));
+    }
+    return parts;
+}
+
+/// Writes the pieces name.pr1 ... of `parts` into `dir` (relative to the
+/// temporary directory); the last one is flagged last when `complete`.
+inline void writeseries(const TempDir& tmp, const fs::path& dir, std::string_view name,
+                        const std::vector<std::string>& parts, bool complete = true) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = complete && i + 1 == parts.size();
+        tmp.file(dir / (std::string(name) + suffix(static_cast<int>(i) + 1)),
+                 piece(parts[i], last));
+    }
+}
+
+/// All of `parts` one after the other.
+inline std::string joined(const std::vector<std::string>& parts, std::size_t count = SIZE_MAX) {
+    std::string all;
+    for (std::size_t i = 0; i < parts.size() && i < count; ++i) {
+        all += parts[i];
+    }
+    return all;
+}
+
+/// The test executable with C: at the temporary directory, started there.
+inline Scenario onC(const TempDir& tmp) {
+    Scenario s = Scenario::withDrives(tmp.path());
+    s.drive('C', tmp.path());
+    return s;
+}
+
+/// From the main menu into the paste menu, answered with `key`.
+inline void pastemenukey(Scenario& s, std::string_view key) {
+    s.expect("Make your choice: ");
+    s.key('2');
+    s.expect("Your choice: ");
+    s.keys(key);
+}
+
+/// Answers a directory question by typing `dospath`.
+inline void typedir(Scenario& s, std::string_view dospath) {
+    s.expect("Make your choice: ");
+    s.key('2');
+    s.expect("or just <<ENTER>> to escape): ");
+    s.line(dospath);
+}
+
+/// Answers the big-file name question.
+inline void bigname(Scenario& s, std::string_view name) {
+    s.expect("Examples: FILENAME.tst or MUSIC.wav or MYMOVIE.mpg");
+    s.line(name);
+}
+
+/// A directory paste up to the destination question, answered with `destkey`.
+inline void dirpaste(Scenario& s, std::string_view sourcedir, std::string_view name, char destkey) {
+    pastemenukey(s, "2");
+    typedir(s, sourcedir);
+    bigname(s, name);
+    s.expect(" (+check if enough space)? (Y/n) ");
+    s.key(destkey);
+}
+
+/// A disk paste with drive `letter` up to the prompt for disk 1.
+inline void diskpaste(Scenario& s, char letter, std::string_view name, std::string_view destdir) {
+    pastemenukey(s, "1");
+    s.expect("Give letter of disk drive: ");
+    s.key(letter);
+    bigname(s, name);
+    typedir(s, destdir);
+}
+
+/// The prompt for disk `n` (the degree sign as the console writes it).
+inline std::string diskprompt(int n) {
+    return "Insert disk n\u00B0 " + std::to_string(n) +
+           " (<<ESC = STOP>>) in the disk drive and <<ENTER>>";
+}
+
+inline constexpr std::string_view WrongDisk = "ERROR: Probably wrong disk n\u00B0.";
+
+/// The main menu is back: Exit leaves with exit code 0.
+inline void menuexit(Scenario& s) {
+    s.expect("3. Exit");
+    s.expect("Make your choice: ");
+    s.key('3');
+    s.expect("Thanks for using Tandrel!");
+    EXPECT_EQ(s.exitcode(), 0);
+}
+
+/// How often `text` occurs in `all`.
+inline int count(std::string_view all, std::string_view text) {
+    int n = 0;
+    for (auto at = all.find(text); at != std::string_view::npos; at = all.find(text, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+/// The abnormal end after a deleted rebuilt file, up to the exit.
+inline void abnormalend(Scenario& s, std::string_view rebuilt) {
+    const std::string path(rebuilt);
+    s.expect("Abnormal end of pasting...");
+    s.expect("Attention:");
+    s.expect("Not all disks are pasted...");
+    s.expect("... auto deleting of uncomplete file " + path + "!! ...");
+    s.expect("file should be auto-deleted succesfully");
+    s.expect("PLEASE CHECK IF THE UNCOMPLETE FILE " + path + " HAS");
+    s.expect("BEEN DELETED, IF NOT DELETED, DO IT YOURSELF...");
+    s.expect("... !!!PAY ATTENTION NOT TO DOUBLE CLICK ON THE FILE!!!...");
+    s.expect("... BECAUSE OTHERWISE YOUR SYSTEM WILL POSSIBLY HANG.");
+    s.expect("Push <<Enter>> to exit");
+    s.line("");
+    EXPECT_EQ(s.exitcode(), 0);
+}
+
+}  // namespace pastetest
