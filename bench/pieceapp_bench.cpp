@@ -1,0 +1,42 @@
+// Appends the whole of one file to another with pieceapp and reports the
+// time taken and the peak resident memory. Usage:
+//   pieceapp_bench DIR SOURCE DESTINATION
+// DIR becomes drive C:, SOURCE and DESTINATION are names inside it.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "pieces/pieceapp.h"
+#include "shell/platform.h"
+
+namespace {
+
+/// The peak resident memory of this process in KiB.
+long peakkib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s DIR SOURCE DESTINATION\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(dir + "/" + argv[2]));
+    set_test_drives({{'C', dir}});
+
+    const auto start = std::chrono::steady_clock::now();
+    pieceapp(std::string("C:\\") + argv[2], 1, size, std::string("C:\\") + argv[3]);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+    std::printf("bytes %lld seconds %.6f peak_kib %ld\n", static_cast<long long>(size),
+                took.count(), peakkib());
+    return 0;
+}

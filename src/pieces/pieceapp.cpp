@@ -1,0 +1,126 @@
+#include "pieces/pieceapp.h"
+
+#include "shell/dialogue.h"
+#include "shell/platform.h"
+#include "util/probes.h"
+
+namespace {
+
+/// The most bytes one read asks for; the buffer is one byte larger.
+constexpr std::int64_t BlockSize = 8191;
+
+/// A copy under way: the range's length and the bytes read from the source so far.
+struct CopyState {
+    std::int64_t length = 0;
+    std::int64_t bytesread = 0;
+    char buffer[BlockSize + 1] = {};
+};
+
+/// The beeps and the message, a line read and dropped, then exit code 0.
+[[noreturn]] void fatalstop() {
+    beep();
+    beep();
+    con_writeln("FATAL ERROR IN PIECEAPP");
+    con_readline();
+    program_halt(0);
+}
+
+/// Reads the next block into the buffer and returns how many of its bytes
+/// belong to the range; `got` is what the read delivered.
+std::int64_t readblock(DosFile& f, std::string_view name, CopyState& copy, std::int64_t& got) {
+    iocheck(file_blockread(f, copy.buffer, BlockSize, got), "read", name);
+    copy.bytesread += got;
+    if (copy.bytesread <= copy.length) {
+        return got;
+    }
+    const std::int64_t inside = copy.length - (copy.bytesread - got);
+    // A range whose last byte lies before its first one has nothing to write.
+    return inside > 0 ? inside : 0;
+}
+
+/// Writes the first `count` bytes of the buffer. A medium that takes fewer
+/// bytes than given is a disk write error, never a silent loss.
+void writeblock(DosFile& f, std::string_view name, const CopyState& copy, std::int64_t count) {
+    if (count == 0) {
+        return;
+    }
+    std::int64_t done = 0;
+    iocheck(file_blockwrite(f, copy.buffer, count, done), "write", name);
+    if (done != count) {
+        runtime_error(ErrDiskWrite, "write", name);
+    }
+}
+
+/// True when the loop has to stop after a block that delivered `got` bytes.
+bool lastblock(const CopyState& copy, std::int64_t got) {
+    return got < BlockSize || copy.bytesread > copy.length;
+}
+
+/// Moves the file to its end.
+void seekend(DosFile& f, std::string_view name) {
+    std::int64_t size = 0;
+    iocheck(file_size(f, size), "size", name);
+    iocheck(file_seek(f, size), "seek", name);
+}
+
+/// Opens the destination at its end, or creates it when it cannot be opened.
+void opendestination(DosFile& f, std::string_view name) {
+    if (canopen(name)) {
+        iocheck(file_reset(f, name, 1), "reset", name);
+        seekend(f, name);
+    } else {
+        iocheck(file_rewrite(f, name, 1), "rewrite", name);
+    }
+}
+
+/// Appends the range of the open source to the destination.
+void copyacross(DosFile& src, std::string_view source, std::int64_t firstbyte,
+                std::string_view destination, CopyState& copy) {
+    iocheck(file_seek(src, firstbyte - 1), "seek", source);
+    DosFile dst;
+    opendestination(dst, destination);
+    std::int64_t got = 0;
+    do {
+        const std::int64_t count = readblock(src, source, copy, got);
+        writeblock(dst, destination, copy, count);
+    } while (!lastblock(copy, got));
+    iocheck(file_close(src), "close", source);
+    iocheck(file_close(dst), "close", destination);
+}
+
+/// Appends the range of the open file to its own end, one block at a time.
+void copywithin(DosFile& f, std::string_view name, std::int64_t firstbyte, CopyState& copy) {
+    std::int64_t readpos = firstbyte - 1;
+    std::int64_t got = 0;
+    do {
+        iocheck(file_seek(f, readpos), "seek", name);
+        const std::int64_t count = readblock(f, name, copy, got);
+        readpos += got;
+        seekend(f, name);
+        writeblock(f, name, copy, count);
+    } while (!lastblock(copy, got));
+    iocheck(file_close(f), "close", name);
+}
+
+}  // namespace
+
+void pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t lastbyte,
+              std::string_view destination) {
+    const std::string_view src = source.substr(0, PathLimit);
+    const std::string_view dst = destination.substr(0, PathLimit);
+    CopyState copy;
+    copy.length = lastbyte - firstbyte + 1;
+
+    DosFile f;
+    iocheck(file_reset(f, src, 1), "reset", src);
+    std::int64_t size = 0;
+    iocheck(file_size(f, size), "size", src);
+    if (size < lastbyte) {
+        fatalstop();
+    }
+    if (src == dst) {
+        copywithin(f, src, firstbyte, copy);
+    } else {
+        copyacross(f, src, firstbyte, dst, copy);
+    }
+}

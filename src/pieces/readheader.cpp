@@ -1,0 +1,11 @@
+#include "pieces/readheader.h"
+
+#include "pieces/pieceheader.h"
+#include "shell/platform.h"
+
+void readheader(std::string_view path) {
+    DosFile f;
+    iocheck(file_reset(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "reset", path);
+    iocheck(file_readrec(f, &PieceHeader), "read", path);
+    iocheck(file_close(f), "close", path);
+}

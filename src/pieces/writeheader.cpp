@@ -1,0 +1,11 @@
+#include "pieces/writeheader.h"
+
+#include "pieces/pieceheader.h"
+#include "shell/platform.h"
+
+void writeheader(std::string_view path) {
+    DosFile f;
+    iocheck(file_rewrite(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "rewrite", path);
+    iocheck(file_writerec(f, &PieceHeader), "write", path);
+    iocheck(file_close(f), "close", path);
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "pieces/pieceapp.h"
+#include "pieces_files.h"
+#include "shell/platform.h"
+
+namespace {
+
+class PieceApp : public ::testing::Test {
+  protected:
+    void SetUp() override { set_test_drives({{'C', dir.path.string()}}); }
+
+    ScratchDir dir;
+};
+
+/// One copy: a source of `size` bytes, the range, and what the destination
+/// holds before (nothing when it is missing).
+struct CopyCase {
+    const char* what;
+    std::int64_t size;
+    std::int64_t first;
+    std::int64_t last;
+    std::optional<std::string> before;
+};
+
+TEST_F(PieceApp, AppendsTheRangeToTheDestination) {
+    const std::string header(15, 'H');
+    const CopyCase cases[] = {
+        {"whole file, new destination", 20000, 1, 20000, std::nullopt},
+        {"whole file, existing destination", 20000, 1, 20000, header},
+        {"8191 bytes inside a longer source", 30000, 100, 8290, std::nullopt},
+        {"8192 bytes inside a longer source", 30000, 100, 8291, header},
+        {"exactly one block from the start", 8191, 1, 8191, std::nullopt},
+        {"up to the end, not a multiple of 8191", 20000, 5, 20000, header},
+        {"one byte", 10, 10, 10, std::nullopt},
+        {"length 0 creates a missing destination", 100, 10, 9, std::nullopt},
+        {"length 0 leaves an existing destination", 100, 101, 100, header},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = patternbytes(c.size);
+        writefile(dir / "SOURCE.DAT", source);
+        std::filesystem::remove(dir / "DEST.DAT");
+        if (c.before) {
+            writefile(dir / "DEST.DAT", *c.before);
+        }
+
+        pieceapp("C:\\SOURCE.DAT", c.first, c.last, "C:\\DEST.DAT");
+
+        const auto range = source.substr(static_cast<std::size_t>(c.first - 1),
+                                         static_cast<std::size_t>(c.last - c.first + 1));
+        ASSERT_TRUE(std::filesystem::exists(dir / "DEST.DAT"));
+        EXPECT_EQ(readfile(dir / "DEST.DAT"), c.before.value_or("") + range);
+        EXPECT_EQ(readfile(dir / "SOURCE.DAT"), source);
+    }
+}
+
+TEST_F(PieceApp, SamePathAppendsTheRangeToItsOwnEnd) {
+    const struct {
+        const char* what;
+        std::int64_t size;
+        std::int64_t first;
+        std::int64_t last;
+    } cases[] = {
+        {"short range", 1000, 11, 20},
+        {"whole file over several blocks", 20000, 1, 20000},
+        {"range of 8191 bytes at the end", 9000, 810, 9000},
+        {"range of length 0", 1000, 501, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string old = patternbytes(c.size, 7);
+        writefile(dir / "SAME.DAT", old);
+
+        pieceapp("C:\\SAME.DAT", c.first, c.last, "C:\\SAME.DAT");
+
+        EXPECT_EQ(readfile(dir / "SAME.DAT"),
+                  old + old.substr(static_cast<std::size_t>(c.first - 1),
+                                   static_cast<std::size_t>(c.last - c.first + 1)));
+    }
+}
+
+TEST_F(PieceApp, OnlyTheFirst79CharactersNameTheFiles) {
+    // "C:\" and 76 characters make 79; what follows is never looked at.
+    const std::string srcname(76, 'S');
+    const std::string dstname(76, 'D');
+    const std::string source = patternbytes(10000);
+    writefile(dir / srcname, source);
+
+    pieceapp("C:\\" + srcname + "IGNORED", 1, 10000, "C:\\" + dstname + "ALSO IGNORED");
+    EXPECT_EQ(readfile(dir / dstname), source);
+
+    // Paths that differ only beyond the 79th character are one file.
+    pieceapp("C:\\" + srcname + ".ONE", 1, 100, "C:\\" + srcname + ".TWO");
+    EXPECT_EQ(readfile(dir / srcname), source + source.substr(0, 100));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(PieceApp, PositionsBeyond2GiBCopyExactly) {
+    const std::int64_t size = (std::int64_t{1} << 31) + 20000;
+    const std::string tail = patternbytes(30000, 3);
+    {
+        // A sparse file: only its last 30000 bytes are written.
+        std::ofstream out(dir / "HUGE.DAT", std::ios::binary);
+        out.seekp(size - 30000);
+        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    }
+    ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(dir / "HUGE.DAT")), size);
+
+    const std::int64_t first = (std::int64_t{1} << 31) - 5000;  // inside the written tail
+    pieceapp("C:\\HUGE.DAT", first, size, "C:\\PART.DAT");
+
+    EXPECT_EQ(readfile(dir / "PART.DAT"),
+              tail.substr(static_cast<std::size_t>(first - 1 - (size - 30000))));
+}
+
+TEST_F(PieceApp, RangeBeyondTheSourceIsTheFatalStop) {
+    writefile(dir / "SOURCE.DAT", patternbytes(5000));
+    writefile(dir / "DEST.DAT", "kept as it is");
+
+    EXPECT_EXIT(
+        {
+            consoletostderr();
+            pieceapp("C:\\SOURCE.DAT", 1, 5001, "C:\\DEST.DAT");
+        },
+        ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
+    EXPECT_EXIT(
+        {
+            consoletostderr();
+            pieceapp("C:\\SOURCE.DAT", 4000, 5001, "C:\\NEW.DAT");
+        },
+        ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
+
+    EXPECT_EQ(readfile(dir / "DEST.DAT"), "kept as it is");
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEW.DAT"));
+}
+
+TEST_F(PieceApp, AMissingSourceIsARunTimeError) {
+    EXPECT_EXIT(
+        {
+            consoletostderr();
+            pieceapp("C:\\NOSUCH.DAT", 1, 1, "C:\\DEST.DAT");
+        },
+        ::testing::ExitedWithCode(2), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "DEST.DAT"));
+}
+
+TEST(PieceAppFullMedium, AWriteThatDoesNotFitIsError101) {
+    // The medium fills up while the copy is still buffered (noticed when the
+    // file is closed) or after some of it has been written out.
+    const struct {
+        std::int64_t size;
+        std::int64_t capacity;
+    } cases[] = {{12000, 5000}, {3000000, 1000000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ScratchDir source;
+        ScratchDir medium;
+        writefile(source / "SOURCE.DAT", patternbytes(c.size));
+        set_test_drives({{'C', source.path.string()}, {'D', medium.path.string(), c.capacity}});
+
+        EXPECT_EXIT(
+            {
+                consoletostderr();
+                pieceapp("C:\\SOURCE.DAT", 1, c.size, "D:\\PIECE.PR1");
+            },
+            ::testing::ExitedWithCode(101), "Runtime error 101 in [a-z]+ of D:.PIECE.PR1");
+        EXPECT_LE(static_cast<std::int64_t>(std::filesystem::file_size(medium / "PIECE.PR1")),
+                  c.capacity);
+    }
+}
+
+}  // namespace
