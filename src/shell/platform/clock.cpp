@@ -1,0 +1,17 @@
+#include <ctime>
+
+#include "shell/platform.h"
+
+ClockTime clock_now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second stays within the day
+    return {local.tm_hour, local.tm_min, second, static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+void clock_nap() {
+    timespec slice{0, 1'000'000};
+    nanosleep(&slice, nullptr);
+}

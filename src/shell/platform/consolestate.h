@@ -1,0 +1,44 @@
+#pragma once
+// What the console keeps between calls: where keys come from and output goes,
+// the bytes received but not yet decoded, and a scan code still to deliver.
+
+#include <string>
+#include <string_view>
+
+struct ConsoleState {
+    bool initialised = false;
+    bool terminal = false;          ///< standard input is a terminal in raw mode
+    bool testio = false;            ///< keys from `testkeys` instead of standard input
+    std::string testkeys;           ///< test keys not yet received
+    std::string* screen = nullptr;  ///< test output, or nullptr for standard output
+    std::string input;              ///< bytes received, not yet decoded
+    bool settled = false;           ///< nothing more arrived after `input` in time
+    bool ended = false;             ///< end of input reached
+    bool aftercr = false;           ///< the last key was a CR (an LF next is skipped)
+    int scan = -1;                  ///< scan code the next read delivers, -1 if none
+};
+
+/// The console's one state.
+ConsoleState& consolestate();
+
+/// The bytes the host shows for console text: the degree sign (248) of the
+/// console's code page as UTF-8, other bytes as they are.
+std::string consolebytes(std::string_view text);
+/// Writes bytes to the console at once; false when it cannot take them.
+bool consoleemit(std::string_view bytes);
+
+/// How long the rest of an escape sequence may take to arrive.
+inline constexpr int EscapeWaitMs = 50;
+
+/// What waiting for input brought.
+enum class Arrival { Bytes, Nothing, Interrupted };
+/// Waits up to `timeoutms` (-1: for ever) for input and appends what came to
+/// the state's `input`. End of input sets `ended` and brings nothing; a read
+/// error ends the program with exit code 255.
+Arrival consolereceive(int timeoutms);
+
+/// Ends the program as a break request when one is pending: an interrupt
+/// signal, or (on a terminal) Ctrl+C typed ahead.
+void consolecheckbreak();
+/// The break: pending input dropped, "^C" and a line end shown, exit code 255.
+[[noreturn]] void consolebreak();

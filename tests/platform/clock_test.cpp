@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "shell/platform.h"
+
+namespace {
+
+int secondsofday(int hour, int minute, int second) {
+    return hour * 3600 + minute * 60 + second;
+}
+
+TEST(Clock, NowIsTheLocalTimeOfDay) {
+    std::time_t host = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&host, &local);
+    ClockTime now = clock_now();
+    int expected = secondsofday(local.tm_hour, local.tm_min, local.tm_sec);
+    int got = secondsofday(now.hour, now.minute, now.second);
+    int apart = (got - expected + 86400) % 86400;
+    EXPECT_LE(apart, 2);
+    EXPECT_GE(now.hundredths, 0);
+    EXPECT_LE(now.hundredths, 99);
+}
+
+TEST(Clock, HundredthsAdvance) {
+    ClockTime first = clock_now();
+    ClockTime later = first;
+    for (int i = 0; i < 100 && later.hundredths == first.hundredths; ++i) {
+        clock_nap();
+        later = clock_now();
+    }
+    EXPECT_NE(later.hundredths, first.hundredths);
+}
+
+TEST(Clock, NapIsShort) {
+    auto start = std::chrono::steady_clock::now();
+    clock_nap();
+    auto slept = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(slept, std::chrono::microseconds(900));
+    EXPECT_LT(slept, std::chrono::milliseconds(100));
+}
+
+}  // namespace
