@@ -1,0 +1,34 @@
+#include "cut/askdestination.h"
+
+#include "browser/choose.h"
+#include "shell/dialogue.h"
+#include "shell/echokey.h"
+#include "shell/platform.h"
+#include "util/probes.h"
+#include "util/sourceparts.h"
+
+namespace {
+
+/// An existing directory chosen by the user, or the empty text.
+std::string choosedestination() {
+    for (;;) {
+        title("Choose way of input of DESTINATION DIRECTORY...");
+        std::string dir = choosedir("");
+        if (dir.empty() || isdir(dir)) {
+            return dir;
+        }
+    }
+}
+
+}  // namespace
+
+std::string askdestination() {
+    con_write("Is destination directory same as directory big file? (Y/n) ");
+    const int key = con_readkey();
+    echokey(key);
+    con_writeln();
+    if (key == 'N' || key == 'n') {
+        return choosedestination();
+    }
+    return SourceDir.substr(0, SourceDir.empty() ? 0 : SourceDir.size() - 1);
+}

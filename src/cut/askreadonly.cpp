@@ -1,0 +1,29 @@
+#include "cut/askreadonly.h"
+
+#include <string>
+
+#include "shell/echokey.h"
+#include "shell/platform.h"
+
+bool askreadonly(std::string_view path, std::uint8_t& savedattr) {
+    con_writeln("You chose " + std::string(path) + " which is a READONLY file...");
+    con_writeln("Tandrel can copy this file only by changing temporarily...");
+    con_writeln("the file settings...");
+    con_writeln("If case of possible viruses on your system, then choose");
+    con_writeln("cancel, make manually a copy of the file and choose the new file!");
+    con_writeln();
+    con_writeln("1. Cancel (DEFAULT)");
+    con_writeln("2. Continue (Tandrel tries to change settings temporarily)");
+    con_write("Make your choice: ");
+    const int key = con_readkey();
+    echokey(key);
+    con_writeln();
+    con_writeln();
+    if (key != '2') {
+        return false;
+    }
+    // Failures here show up at the copier's first open of the source.
+    dos_getfattr(path, savedattr);
+    dos_setfattr(path, AttrArchive);
+    return true;
+}

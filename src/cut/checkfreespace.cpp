@@ -1,0 +1,25 @@
+#include "cut/checkfreespace.h"
+
+#include "shell/dialogue.h"
+#include "shell/platform.h"
+
+void checkfreespace(std::string_view destination, std::int64_t needed) {
+    // An empty destination is the source's own directory given as a bare
+    // name, which lies on the current drive.
+    const int drive = destination.empty() ? 0 : drivenum(destination.front());
+    const std::int64_t freebytes = dos_diskfree(drive);
+    con_write("Checking free size... ");
+    con_writenum(freebytes);
+    if (freebytes >= needed) {
+        con_writeln(" ok");
+        return;
+    }
+    con_writeln(" ERROR!");
+    con_writeln("Not enough diskspace available to continue operation!");
+    con_write("You need ");
+    con_writenum(needed);
+    con_writeln(" bytes free on specified drive.");
+    con_writeln("Push <<ENTER>> to exit program and make space free!");
+    con_readline();
+    program_halt(0);
+}

@@ -1,0 +1,59 @@
+#include "cut/choosesource.h"
+
+#include "browser/choose.h"
+#include "cut/askreadonly.h"
+#include "cut/completesource.h"
+#include "cut/cutentry.h"
+#include "shell/dialogue.h"
+#include "shell/platform.h"
+#include "util/probes.h"
+
+namespace {
+
+/// The three checks of an answer, all made, each with its message.
+bool sourceusable() {
+    bool valid = true;
+    if (SourceSize == -1) {
+        beep();
+        con_writeln("ERROR: file does not exist or path uncomplete; probably typing mistake!");
+        valid = false;
+    }
+    if (SourceSize == 0 || SourceSize == 1) {
+        beep();
+        con_writeln("ERROR: file (almost) empty; probably wrong file chosen!");
+        valid = false;
+    }
+    if (isdir(SourcePath)) {
+        con_write("You did choose a directory instead of file...");
+        valid = false;
+    }
+    return valid;
+}
+
+}  // namespace
+
+bool choosesource(bool& attrchanged, std::uint8_t& savedattr) {
+    for (;;) {
+        con_writeln();
+        con_writeln();
+        title("Choose way of input of FILE to cut...");
+        SourcePath = completesource(choosefile(""));
+        if (SourcePath.empty()) {
+            con_write("No filename given, returning to main menu...");
+            waitms(1000);
+            return false;
+        }
+        SourceSize = fnamesize(SourcePath);
+        attrchanged = false;
+        if (!sourceusable()) {
+            continue;
+        }
+        if (!dfreadonly(SourcePath)) {
+            return true;
+        }
+        attrchanged = askreadonly(SourcePath, savedattr);
+        if (attrchanged) {
+            return true;
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#include "cut/cutbynumber.h"
+
+#include <cmath>
+
+#include "cut/cuttodir.h"
+#include "shell/dialogue.h"
+#include "shell/platform.h"
+
+namespace {
+
+/// Asks until a count of 2 to 99 is typed; 0 for an empty answer.
+int askcount() {
+    for (;;) {
+        con_write("Give number of pieces and <<ENTER>>: ");
+        double value = 0;
+        bool given = false;
+        readnumber(value, given);
+        if (!given) {
+            return 0;
+        }
+        if (value > 1.5 && value < 99.5) {
+            return static_cast<int>(std::lround(value));
+        }
+        con_writeln("Invalid number given; it must be between 2 and 99...");
+        con_writeln("(contact author if you want more than 99 cut files)");
+        con_writeln("(to escape: just <<ENTER>>)");
+        con_writeln("Try again!");
+        con_writeln();
+    }
+}
+
+}  // namespace
+
+void cutbynumber(std::string_view sourcepath, std::int64_t sourcesize) {
+    const int count = askcount();
+    if (count == 0) {
+        con_writeln("No number given, returning to main menu...");
+        return;
+    }
+    cuttodir(sourcepath, sourcesize, sourcesize / count + 1);
+}

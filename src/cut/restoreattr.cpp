@@ -1,0 +1,18 @@
+#include "cut/restoreattr.h"
+
+#include <string>
+
+#include "shell/platform.h"
+
+void restoreattr(std::string_view path, std::uint8_t savedattr) {
+    const int error = dos_setfattr(path, savedattr);
+    if (error == 0) {
+        con_writeln("Automatic reset of file settings succesfull (readonly again)");
+        return;
+    }
+    con_write("doserror: ");
+    con_writenum(error);
+    con_writeln();
+    con_writeln("Automatic reset of file settings failed...");
+    con_writeln("Please make " + std::string(path) + " readonly MANUALLY if necessary!");
+}

@@ -1,0 +1,70 @@
+// The free-space check before a cut into a directory.
+#include <gtest/gtest.h>
+
+#include "cut_steps.h"
+#include "scenario.h"
+
+using namespace cutsteps;
+
+namespace {
+
+/// Source C:\SRC.DAT of `size` bytes on a drive whose medium holds
+/// `capacity` bytes, cut by number into 2 pieces next to it.
+Scenario cuttwo(const TempDir& disk, std::int64_t size, std::int64_t capacity) {
+    disk.patterned("SRC.DAT", size);
+    Scenario s = Scenario::withDrives(disk.path());
+    s.drive('C', disk.path(), capacity);
+    startcut(s, "C:\\SRC.DAT", '3');
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
+    s.key('y');
+    return s;
+}
+
+TEST(CutFreeSpace, OneByteShortEndsTheProgramBeforeAnyPiece) {
+    TempDir disk;
+    // The source itself takes 1000 of the 1999 bytes: 999 are free.
+    Scenario s = cuttwo(disk, 1000, 1999);
+    s.expect(
+        "Checking free size... 999 ERROR!\n"
+        "Not enough diskspace available to continue operation!\n"
+        "You need 1000 bytes free on specified drive.\n"
+        "Push <<ENTER>> to exit program and make space free!\n");
+    s.line("");
+    EXPECT_EQ(s.exitcode(), 0);
+    expectnopieces(disk.path(), "SRC");
+}
+
+TEST(CutFreeSpace, ExactlyTheSourceSizePasses) {
+    TempDir disk;
+    Scenario s = cuttwo(disk, 1000, 2000);
+    s.expect("Checking free size... 1000 ok\n\nPiece number: 1\n");
+    // The check counts the source's bytes only: the headers of the pieces
+    // (30 bytes) no longer fit on this medium, a disk write error.
+    EXPECT_EQ(s.exitcode(), 101);
+}
+
+TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresNoDrive) {
+    TempDir disk;
+    disk.patterned("SRC.DAT", 1000);
+    disk.dir("OUT");
+    Scenario s = Scenario::withDrives(disk.path());
+    s.drive('C', disk.path());
+    startcut(s, "C:\\SRC.DAT", '3');
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
+    s.key('n');
+    s.expect("Make your choice: ");
+    s.key('2');
+    s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
+    s.line("\\OUT");
+    s.expect("Checking free size... -1 ERROR!\nNot enough diskspace available");
+    s.expect("Push <<ENTER>> to exit program and make space free!\n");
+    s.line("");
+    EXPECT_EQ(s.exitcode(), 0);
+    expectnopieces(disk.path() / "OUT", "SRC");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+// Steps shared by the cut scenarios: reaching the cut with a typed source,
+// leaving it, and checking the piece files written.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario.h"
+
+namespace cutsteps {
+
+/// The 15 header bytes every piece starts with.
+inline std::string header(bool last) {
+    std::string bytes(
+        "\x08TANDRELX\x04"
+        "3.0 ");
+    bytes += static_cast<char>(last ? 1 : 0);
+    return bytes;
+}
+
+/// ".pr1" .. ".pr9", ".p10" .. ".p99".
+inline std::string suffix(int n) {
+    return (n < 10 ? ".pr" : ".p") + std::to_string(n);
+}
+
+/// `count` pieces of `size` data bytes each.
+inline std::vector<std::int64_t> times(int count, std::int64_t size) {
+    return std::vector<std::int64_t>(static_cast<std::size_t>(count), size);
+}
+
+/// The pieces `name`.pr1 ... in `dir` hold exactly the patterned source cut
+/// into stretches of `sizes` data bytes, each behind its header, and there is
+/// no piece after them.
+inline void expectpieces(const fs::path& dir, const std::string& name,
+                         const std::vector<std::int64_t>& sizes) {
+    std::int64_t from = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const fs::path piece = dir / (name + suffix(static_cast<int>(i) + 1));
+        ASSERT_TRUE(fs::exists(piece)) << piece;
+        const std::string expected = header(i + 1 == sizes.size()) + patternbytes(from, sizes[i]);
+        EXPECT_TRUE(readbytes(piece) == expected)
+            << piece << " holds " << fs::file_size(piece) << " bytes, expected " << expected.size();
+        from += sizes[i];
+    }
+    EXPECT_FALSE(fs::exists(dir / (name + suffix(static_cast<int>(sizes.size()) + 1))));
+}
+
+/// No piece file of `name` in `dir`.
+inline void expectnopieces(const fs::path& dir, const std::string& name) {
+    for (int n = 1; n <= 99; ++n) {
+        EXPECT_FALSE(fs::exists(dir / (name + suffix(n)))) << name + suffix(n);
+    }
+}
+
+/// From the main menu through the file choice, typing `path`.
+inline void typesource(Scenario& s, std::string_view path) {
+    s.expect("Make your choice: ");
+    s.key('1');
+    s.expect("Make your choice: ");
+    s.key('2');
+    s.expect("Source (<<ENTER>> to escape): ");
+    s.line(path);
+}
+
+/// From the main menu to the chosen way of cutting.
+inline void startcut(Scenario& s, std::string_view path, char option) {
+    typesource(s, path);
+    s.expect("3. Split to directory into NUMBER of files");
+    s.expect("Make your choice: ");
+    s.key(option);
+}
+
+/// The closing ENTER of the cut, then Exit at the main menu.
+inline void endcut(Scenario& s) {
+    s.expect("Push <<Enter>>");
+    s.line("");
+    s.expect("Make your choice: ");
+    s.key('3');
+    EXPECT_EQ(s.exitcode(), 0);
+}
+
+/// How often `text` occurs in `output`.
+inline int occurrences(const std::string& output, std::string_view text) {
+    int count = 0;
+    for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace cutsteps

@@ -1,0 +1,100 @@
+// The free-space check of the cuts into a directory, in-process on a drive
+// table of temporary directories with capacities.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cut/checkfreespace.h"
+#include "shell/platform.h"
+#include "testconsole.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::TestConsole;
+
+struct MediumDir {
+    fs::path path;
+    MediumDir() {
+        std::string name = (fs::temp_directory_path() / "free.XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            std::abort();
+        }
+        path = name;
+    }
+    ~MediumDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    MediumDir(const MediumDir&) = delete;
+    MediumDir& operator=(const MediumDir&) = delete;
+};
+
+/// C: holds 5000 bytes of which a 1000-byte file takes some; D: holds 300.
+/// The working directory lies on D: unless a test moves it.
+class CheckFreeSpace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::ofstream(c.path / "SRC.DAT", std::ios::binary) << std::string(1000, 'x');
+        set_test_drives({{'C', c.path.string(), 5000}, {'D', d.path.string(), 300}});
+        ASSERT_EQ(chdir(d.path.c_str()), 0);
+    }
+    void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
+    MediumDir c;
+    MediumDir d;
+};
+
+TEST_F(CheckFreeSpace, EnoughRoomPassesWithOk) {
+    struct Case {
+        const char* destination;
+        std::int64_t needed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"C:\\OUT", 4000, "Checking free size... 4000 ok\n"},
+        {"c:\\OUT", 4000, "Checking free size... 4000 ok\n"},
+        {"D:", 1, "Checking free size... 300 ok\n"},
+        // An empty destination measures the current drive.
+        {"", 300, "Checking free size... 300 ok\n"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.destination);
+        TestConsole console("");
+        checkfreespace(t.destination, t.needed);
+        EXPECT_EQ(console.text(), t.shown);
+    }
+}
+
+TEST_F(CheckFreeSpace, TooLittleRoomEndsTheProgram) {
+    struct Case {
+        const char* destination;
+        std::int64_t needed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"C:\\OUT", 4001, "4000"},
+        {"", 301, "300"},
+        {"\\OUT", 1, "-1"},
+        {"Q:\\OUT", 1, "-1"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.destination);
+        EXPECT_EXIT(
+            {
+                shelltest::screentostderr("\n");
+                checkfreespace(t.destination, t.needed);
+            },
+            ::testing::ExitedWithCode(0),
+            std::string("Checking free size\\.\\.\\. ") + t.shown +
+                " ERROR!\nNot enough diskspace available to continue operation!\nYou need " +
+                std::to_string(t.needed) +
+                " bytes free on specified drive\\.\nPush <<ENTER>> to exit program and make "
+                "space free!");
+    }
+}
+
+}  // namespace
