@@ -1,0 +1,60 @@
+#include "help/showhelp.h"
+
+#include "help/helppages.h"
+#include "shell/platform.h"
+
+namespace {
+
+/// Writes a page below `rowsabove` rows already written; a page that reaches
+/// the bottom row ends without a line end, so that the screen does not scroll.
+void writepage(int page, int rowsabove) {
+    const auto lines = helppage(page);
+    const bool fills = rowsabove + static_cast<int>(lines.size()) == HelpRows;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (fills && i + 1 == lines.size()) {
+            con_write(lines[i]);
+        } else {
+            con_writeln(lines[i]);
+        }
+    }
+}
+
+/// Shows a page alone on a cleared screen.
+void showpage(int page) {
+    con_clrscr();
+    writepage(page, 0);
+}
+
+}  // namespace
+
+void showhelp() {
+    con_clrscr();
+    con_writeln();
+    con_writeln("Use <<PAGEDOWN>> and <<PAGEUP>> to scroll through the help pages");
+    con_writeln("Hit <<ESC>> to exit help");
+    con_writeln();
+    writepage(1, 4);
+    int page = 1;
+    for (;;) {
+        const int key = con_readkey();
+        if (key == KeyEsc) {
+            return;
+        }
+        if (key != KeyExtended) {
+            continue;
+        }
+        const int scan = con_readkey();
+        if (scan == ScanPgDn) {
+            if (page == HelpPageCount) {
+                showpage(page);
+                return;
+            }
+            showpage(++page);
+        } else if (scan == ScanPgUp) {
+            if (page > 1) {
+                --page;
+            }
+            showpage(page);
+        }
+    }
+}

@@ -1,0 +1,11 @@
+#include "shell/echokey.h"
+
+#include <string>
+
+#include "shell/platform.h"
+
+void echokey(int key) {
+    if (key >= 32 && key < 127) {
+        con_write(std::string(1, static_cast<char>(key)));
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+/// What the typed characters of a number entry stand for.
+struct NumberText {
+    double value = 0;        ///< the number, its sign applied
+    int misplacedminus = 0;  ///< minus signs anywhere but first: each one is a wrong input
+};
+
+/// Converts a number entry (digits, points and minus signs) into its value.
+/// A point starts the fraction, later points change nothing; a minus sign
+/// first makes the number negative.
+NumberText numbervalue(std::string_view entry);

@@ -1,0 +1,26 @@
+#include <string>
+
+#include "shell/dialogue.h"
+#include "shell/echokey.h"
+#include "shell/platform.h"
+#include "util/probes.h"
+
+void askdelete(std::string_view name, bool& answer) {
+    const std::string path(name.substr(0, PathLimit));
+    answer = true;
+    if (!canopen(path)) {
+        return;
+    }
+    beep();
+    con_write(path + " exists already! Delete now?: ");
+    const int key = con_readkey();
+    echokey(key);
+    con_writeln();
+    if (key != 'J' && key != 'Y' && key != 'j' && key != 'y') {
+        answer = false;
+        return;
+    }
+    if (!deletefile(path)) {
+        con_writeln("Could not delete " + path);
+    }
+}

@@ -1,0 +1,13 @@
+#include "shell/platform.h"
+#include "util/probes.h"
+
+bool canopen(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    DosFile f;
+    if (file_reset(f, name, 128) != 0) {
+        return false;
+    }
+    return file_close(f) == 0;
+}

@@ -1,0 +1,15 @@
+#include <string>
+
+#include "shell/platform.h"
+#include "util/probes.h"
+
+bool deletefile(std::string_view name) {
+    DosFile f;
+    if (file_reset(f, name, 128) != 0) {
+        con_writeln("Cannot find " + std::string(name) + " or it is readonly... delete failed!");
+        return false;
+    }
+    iocheck(file_close(f), "close", name);
+    iocheck(file_erase(name), "erase", name);
+    return true;
+}

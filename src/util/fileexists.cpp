@@ -1,0 +1,7 @@
+#include "shell/platform.h"
+#include "util/probes.h"
+
+bool fileexists(std::string_view name) {
+    std::uint8_t attr = 0;
+    return dos_getfattr(name, attr) == 0 && (attr & (AttrDirectory | AttrVolume)) == 0;
+}

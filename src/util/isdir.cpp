@@ -1,0 +1,14 @@
+#include <string>
+
+#include "shell/platform.h"
+#include "util/probes.h"
+
+bool isdir(std::string_view name) {
+    std::string path(name);
+    if (path.size() == 2) {
+        // A drive name such as C: stands for the root of the drive.
+        path += '\\';
+    }
+    std::uint8_t attr = 0;
+    return dos_getfattr(path, attr) == 0 && (attr & AttrDirectory) != 0;
+}

@@ -1,0 +1,5 @@
+#include "util/pathtext.h"
+
+std::string reversestr(std::string_view text) {
+    return std::string(text.rbegin(), text.rend());
+}

@@ -1,0 +1,41 @@
+#include <string>
+
+#include "shell/dialogue.h"
+#include "shell/platform.h"
+#include "util/probes.h"
+
+namespace {
+
+bool driveletter(char letter) {
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+/// Creates and closes the probe file; false when either fails.
+bool createprobe(const std::string& probe) {
+    DosFile f;
+    // A symbolic link planted under the probe's name is not followed: its
+    // target is left alone and the drive counts as protected.
+    if (file_rewrite(f, probe, 128, /*followlinks=*/false) != 0) {
+        return false;
+    }
+    return file_close(f) == 0;
+}
+
+}  // namespace
+
+bool WriteProtect(char letter) {
+    if (!driveletter(letter)) {
+        errorline("Fatal error in WriteProtect; no drive LETTER given");
+        con_write("Hit <<ENTER>> to exit...");
+        con_readline();
+        program_halt(0);
+    }
+    const std::string probe = std::string(1, letter) + ":\\deleteme.tmp";
+    if (!createprobe(probe)) {
+        return true;
+    }
+    if (!deletefile(probe)) {
+        con_writeln("could not delete " + probe);
+    }
+    return false;
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "shell/platform.h"
+#include "testconsole.h"
+#include "util/probes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::TestConsole;
+
+/// A fresh host directory, removed with the object.
+struct ProbeDir {
+    fs::path path;
+    ProbeDir() {
+        std::string name = (fs::temp_directory_path() / "probe.XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            std::abort();
+        }
+        path = name;
+    }
+    ~ProbeDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ProbeDir(const ProbeDir&) = delete;
+    ProbeDir& operator=(const ProbeDir&) = delete;
+};
+
+void makefile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void makereadonly(const fs::path& file) {
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+/// Drive C: is a temporary directory holding one file of each kind.
+class Probes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        makefile(c.path / "FILE.TXT", "abc");
+        makefile(c.path / ".hidden", "12345");
+        makefile(c.path / "RO.TXT", "read only");
+        makereadonly(c.path / "RO.TXT");
+        makefile(c.path / "EMPTY.TXT", "");
+        fs::create_directory(c.path / "SUB");
+        fs::create_directory(c.path / "AB");
+        set_test_drives({{'C', c.path.string()}});
+    }
+    ProbeDir c;  // drive C:
+};
+
+struct ProbeCase {
+    const char* name;
+    bool isdir;
+    bool exists;
+    bool opens;
+    bool readonly;
+    std::int64_t size;
+};
+
+TEST_F(Probes, AnswerForEachKindOfName) {
+    const ProbeCase cases[] = {
+        {"C:\\FILE.TXT", false, true, true, false, 3},
+        {"C:\\file.txt", false, true, true, false, 3},
+        {"C:\\.hidden", false, true, true, false, 5},
+        {"C:\\RO.TXT", false, true, false, true, 9},
+        {"C:\\EMPTY.TXT", false, true, true, false, 0},
+        {"C:\\NONE.TXT", false, false, false, false, -1},
+        {"C:\\NODIR\\FILE.TXT", false, false, false, false, -1},
+        {"C:\\SUB", true, false, false, false, -1},
+        {"C:\\", true, false, false, false, -1},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        TestConsole console("");
+        EXPECT_EQ(isdir(t.name), t.isdir);
+        EXPECT_EQ(fileexists(t.name), t.exists);
+        EXPECT_EQ(canopen(t.name), t.opens);
+        EXPECT_EQ(fnamesize(t.name), t.size);
+        if (t.exists || t.isdir) {
+            EXPECT_EQ(dfreadonly(t.name), t.readonly);
+            EXPECT_EQ(console.text(), "");
+        }
+    }
+}
+
+TEST_F(Probes, CanopenOfAnEmptyNameIsFalse) {
+    ASSERT_EQ(chdir(c.path.c_str()), 0);
+    EXPECT_FALSE(canopen(""));
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST_F(Probes, IsdirOfTwoCharactersTestsWithABackslash) {
+    ASSERT_EQ(chdir(c.path.c_str()), 0);
+    EXPECT_TRUE(isdir("C:"));
+    EXPECT_TRUE(isdir("AB"));
+    EXPECT_FALSE(isdir("XY"));
+    EXPECT_FALSE(isdir("Q:"));
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST_F(Probes, DfreadonlyReportsAFailedQuery) {
+    TestConsole console("");
+    EXPECT_FALSE(dfreadonly("C:\\NONE.TXT"));
+    EXPECT_EQ(console.text(), "dfreadonly, Dos error code = 2\n");
+}
+
+TEST_F(Probes, FnamesizeCutsTheNameTo79Characters) {
+    const std::string name = "C:\\" + std::string(72, 'N');  // 75 characters
+    makefile(c.path / std::string(72, 'N'), "12");
+    EXPECT_EQ(fnamesize(name + "\\MORE"), -1);
+    EXPECT_EQ(fnamesize(name + "TAIL" + "ignored"), -1);
+    makefile(c.path / (std::string(72, 'N') + "TAIL"), "1234");
+    EXPECT_EQ(fnamesize(name + "TAIL" + "ignored"), 4);
+}
+
+TEST_F(Probes, DeletefileDeletesAnOrdinaryFile) {
+    TestConsole console("");
+    EXPECT_TRUE(deletefile("C:\\FILE.TXT"));
+    EXPECT_FALSE(fs::exists(c.path / "FILE.TXT"));
+    EXPECT_EQ(console.text(), "");
+}
+
+TEST_F(Probes, DeletefileKeepsAReadOnlyFile) {
+    TestConsole console("");
+    EXPECT_FALSE(deletefile("C:\\RO.TXT"));
+    EXPECT_EQ(contents(c.path / "RO.TXT"), "read only");
+    EXPECT_EQ(console.text(), "Cannot find C:\\RO.TXT or it is readonly... delete failed!\n");
+}
+
+TEST_F(Probes, AskdeleteAsksAboutAnExistingFile) {
+    const struct {
+        const char* what;
+        const char* name;
+        const char* keys;
+        bool answer;
+        bool kept;
+        std::string screen;
+    } cases[] = {
+        {"missing file: nothing asked", "C:\\NONE.TXT", "", true, false, ""},
+        {"read-only file: nothing asked", "C:\\RO.TXT", "", true, true, ""},
+        {"J deletes", "C:\\FILE.TXT", "J", true, false,
+         "C:\\FILE.TXT exists already! Delete now?: J\n"},
+        {"y deletes", "C:\\FILE.TXT", "y", true, false,
+         "C:\\FILE.TXT exists already! Delete now?: y\n"},
+        {"n keeps", "C:\\FILE.TXT", "n", false, true,
+         "C:\\FILE.TXT exists already! Delete now?: n\n"},
+        {"ESC keeps", "C:\\FILE.TXT", "\x1b", false, true,
+         "C:\\FILE.TXT exists already! Delete now?: \n"},
+        {"ENTER keeps", "C:\\FILE.TXT", "\n", false, true,
+         "C:\\FILE.TXT exists already! Delete now?: \n"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        makefile(c.path / "FILE.TXT", "abc");
+        const fs::path host =
+            t.name == std::string("C:\\RO.TXT") ? c.path / "RO.TXT" : c.path / "FILE.TXT";
+        TestConsole console(t.keys);
+        bool answer = !t.answer;
+        askdelete(t.name, answer);
+        EXPECT_EQ(answer, t.answer);
+        EXPECT_EQ(console.text(), t.screen);
+        EXPECT_EQ(console.bells(), t.screen.empty() ? 0 : 1);
+        if (t.name != std::string("C:\\NONE.TXT")) {
+            EXPECT_EQ(fs::exists(host), t.kept);
+        }
+    }
+}
+
+/// Drive A: is a second temporary directory, writable or write-protected.
+class WriteProtectProbe : public ::testing::Test {
+  protected:
+    void usedrive(bool readonly) {
+        set_test_drives({{'C', c.path.string()}, {'A', a.path.string(), -1, readonly}});
+    }
+    fs::path probe() const { return a.path / "deleteme.tmp"; }
+    ProbeDir c;
+    ProbeDir a;
+};
+
+TEST_F(WriteProtectProbe, ProtectedMediumIsTrue) {
+    usedrive(true);
+    TestConsole console("");
+    EXPECT_TRUE(WriteProtect('A'));
+    EXPECT_FALSE(fs::exists(probe()));
+    EXPECT_EQ(console.text(), "");
+}
+
+TEST_F(WriteProtectProbe, WritableMediumIsFalseAndLeavesNoProbe) {
+    usedrive(false);
+    for (char letter : {'A', 'a'}) {
+        SCOPED_TRACE(letter);
+        makefile(probe(), "an older probe");
+        TestConsole console("");
+        EXPECT_FALSE(WriteProtect(letter));
+        EXPECT_FALSE(fs::exists(probe()));
+        EXPECT_EQ(console.text(), "");
+    }
+}
+
+TEST_F(WriteProtectProbe, MissingDriveIsTrue) {
+    usedrive(false);
+    EXPECT_TRUE(WriteProtect('B'));
+}
+
+TEST_F(WriteProtectProbe, ReadOnlyProbeFileIsTrue) {
+    usedrive(false);
+    makefile(probe(), "keep");
+    makereadonly(probe());
+    EXPECT_TRUE(WriteProtect('A'));
+    EXPECT_EQ(contents(probe()), "keep");
+}
+
+TEST_F(WriteProtectProbe, PlantedLinkIsNotFollowed) {
+    usedrive(false);
+    const fs::path target = c.path / "precious.dat";
+    makefile(target, "do not touch");
+    fs::create_symlink(target, probe());
+    EXPECT_TRUE(WriteProtect('A'));
+    EXPECT_TRUE(fs::is_symlink(probe()));
+    EXPECT_EQ(contents(target), "do not touch");
+}
+
+TEST_F(WriteProtectProbe, SomethingElseThanALetterEndsTheProgram) {
+    usedrive(false);
+    for (char notaletter : {'1', ' ', ':'}) {
+        SCOPED_TRACE(notaletter);
+        EXPECT_EXIT(
+            {
+                shelltest::screentostderr("\n");
+                WriteProtect(notaletter);
+            },
+            ::testing::ExitedWithCode(0),
+            "Fatal error in WriteProtect; no drive LETTER given\nHit <<ENTER>> to exit\\.\\.\\.");
+    }
+}
+
+}  // namespace
