@@ -1,5 +1,6 @@
 #include "pieces/pieceapp.h"
 
+#include "pieces/copyprogress.h"
 #include "shell/dialogue.h"
 #include "shell/platform.h"
 #include "util/probes.h"
@@ -8,6 +9,8 @@ namespace {
 
 /// The most bytes one read asks for; the buffer is one byte larger.
 constexpr std::int64_t BlockSize = 8191;
+/// How many blocks go by between two looks at the clock for the progress line.
+constexpr int BlocksPerLook = 64;
 
 /// A copy under way: the range's length and the bytes read from the source so far.
 struct CopyState {
@@ -79,26 +82,38 @@ void copyacross(DosFile& src, std::string_view source, std::int64_t firstbyte,
     iocheck(file_seek(src, firstbyte - 1), "seek", source);
     DosFile dst;
     opendestination(dst, destination);
+    CopyProgress progress = startprogress(copy.length);
     std::int64_t got = 0;
+    int blocks = 0;
     do {
         const std::int64_t count = readblock(src, source, copy, got);
         writeblock(dst, destination, copy, count);
+        if (++blocks % BlocksPerLook == 0) {
+            showprogress(progress, copy.bytesread);
+        }
     } while (!lastblock(copy, got));
+    endprogress(progress);
     iocheck(file_close(src), "close", source);
     iocheck(file_close(dst), "close", destination);
 }
 
 /// Appends the range of the open file to its own end, one block at a time.
 void copywithin(DosFile& f, std::string_view name, std::int64_t firstbyte, CopyState& copy) {
+    CopyProgress progress = startprogress(copy.length);
     std::int64_t readpos = firstbyte - 1;
     std::int64_t got = 0;
+    int blocks = 0;
     do {
         iocheck(file_seek(f, readpos), "seek", name);
         const std::int64_t count = readblock(f, name, copy, got);
         readpos += got;
         seekend(f, name);
         writeblock(f, name, copy, count);
+        if (++blocks % BlocksPerLook == 0) {
+            showprogress(progress, copy.bytesread);
+        }
     } while (!lastblock(copy, got));
+    endprogress(progress);
     iocheck(file_close(f), "close", name);
 }
 

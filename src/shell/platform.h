@@ -94,6 +94,12 @@ void con_normvideo();
 void con_sound(int hertz);
 void con_nosound();
 
+/// On a terminal: shows `text` on the current (empty) line as a passing status
+/// that the next call replaces; an empty text erases it, leaving the line and
+/// the cursor as they were. Writes nothing on a pipe or in test io. Like every
+/// console write it notices a pending break.
+void con_status(std::string_view text);
+
 /// Test only: keys are taken from `keys` instead of standard input (end of
 /// them is end of input) and output is appended to `*screen` instead of
 /// standard output. Pass an empty key text and nullptr to go back.
@@ -110,6 +116,8 @@ struct ClockTime {
 
 /// The local time of day.
 ClockTime clock_now();
+/// Milliseconds on a monotonic clock.
+std::int64_t clock_ms();
 /// Sleeps for a short slice (about a millisecond), so that waits do not spin.
 void clock_nap();
 

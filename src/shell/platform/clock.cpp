@@ -11,6 +11,12 @@ ClockTime clock_now() {
     return {local.tm_hour, local.tm_min, second, static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
+std::int64_t clock_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 void clock_nap() {
     timespec slice{0, 1'000'000};
     nanosleep(&slice, nullptr);

@@ -1,0 +1,54 @@
+#include "pieces/copyprogress.h"
+
+#include <cstdio>
+
+#include "shell/platform.h"
+
+namespace {
+
+constexpr std::int64_t FirstAfterMs = 1000;
+constexpr std::int64_t EveryMs = 250;
+
+}  // namespace
+
+CopyProgress startprogress(std::int64_t total) {
+    CopyProgress progress;
+    progress.total = total;
+    progress.startms = clock_ms();
+    return progress;
+}
+
+bool progressdue(const CopyProgress& progress, std::int64_t nowms) {
+    if (nowms - progress.startms < FirstAfterMs) {
+        return false;
+    }
+    return progress.drawnms < 0 || nowms - progress.drawnms >= EveryMs;
+}
+
+std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t elapsedms) {
+    const double percent =
+        total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
+    const double seconds = static_cast<double>(elapsedms > 0 ? elapsedms : 1) / 1000.0;
+    const double mbps = static_cast<double>(done) / seconds / 1048576.0;
+    char line[96];
+    std::snprintf(line, sizeof line, "%3d%%  %lld of %lld bytes  %.1f MB/s",
+                  static_cast<int>(percent), static_cast<long long>(done),
+                  static_cast<long long>(total), mbps);
+    return line;
+}
+
+void showprogress(CopyProgress& progress, std::int64_t done) {
+    const std::int64_t now = clock_ms();
+    if (!progressdue(progress, now)) {
+        return;
+    }
+    progress.drawnms = now;
+    con_status(progresstext(done < progress.total ? done : progress.total, progress.total,
+                            now - progress.startms));
+}
+
+void endprogress(const CopyProgress& progress) {
+    if (progress.drawnms >= 0) {
+        con_status({});
+    }
+}

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "pieces/copyprogress.h"
+
+TEST(CopyProgress, DueAfterTheFirstSecondThenFourTimesASecond) {
+    struct Case {
+        std::int64_t drawnms;
+        std::int64_t nowms;
+        bool due;
+    };
+    const Case cases[] = {
+        {-1, 10'999, false},    {-1, 11'000, true},      {11'000, 11'249, false},
+        {11'000, 11'250, true}, {12'000, 11'500, false},
+    };
+    for (const Case& c : cases) {
+        CopyProgress progress;
+        progress.total = 100;
+        progress.startms = 10'000;
+        progress.drawnms = c.drawnms;
+        EXPECT_EQ(progressdue(progress, c.nowms), c.due) << c.drawnms << " " << c.nowms;
+    }
+}
+
+TEST(CopyProgress, LineGivesPercentBytesAndThroughput) {
+    EXPECT_EQ(progresstext(536870912, 1073741824, 1000),
+              " 50%  536870912 of 1073741824 bytes  512.0 MB/s");
+    EXPECT_EQ(progresstext(3000000000, 3000000000, 2000),
+              "100%  3000000000 of 3000000000 bytes  1430.5 MB/s");
+    EXPECT_EQ(progresstext(0, 0, 0), "100%  0 of 0 bytes  0.0 MB/s");
+}
