@@ -1,0 +1,18 @@
+#pragma once
+// DOS attribute bits of host files.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// The attributes of an entry from its stat (links followed) and its name:
+/// directory, read-only (owner write bit clear), hidden (name begins with a
+/// dot), system (neither regular file nor directory), archive (regular file).
+std::uint8_t statattr(const struct stat& st, std::string_view name);
+/// True when the read-only attribute holds for this mode.
+bool readonlymode(mode_t mode);
+/// Stats `hostpath` following links; a dangling link is stat'ed itself.
+/// Returns 0 or the errno value.
+int hoststat(const std::string& hostpath, struct stat& st);

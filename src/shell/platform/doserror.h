@@ -1,0 +1,18 @@
+#pragma once
+// Host errors as DOS error numbers, and the last error of the disk services.
+
+#include <string>
+
+/// A DOS seek error, for a position before the start of a file.
+inline constexpr int ErrSeek = 156;
+
+/// The DOS error number of an errno value; `otherwise` for one without a
+/// DOS counterpart.
+int doserror(int err, int otherwise);
+/// The error of a path that was not found: 2 when the directory it would be
+/// in exists, 3 when that directory is missing too.
+int missingerror(const std::string& hostpath);
+/// The DOS error of a failed stat of `hostpath`.
+int staterror(const std::string& hostpath, int err);
+/// Records `code` as the last error that dos_ioresult reports, and returns it.
+int seterror(int code);

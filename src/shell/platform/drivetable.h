@@ -1,0 +1,34 @@
+#pragma once
+// The drive table: which host directory each drive letter stands for.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One drive: a letter and the host directory that is its root.
+struct Drive {
+    char letter = 'C';
+    std::string root;            ///< absolute, clean host path
+    std::int64_t capacity = -1;  ///< bytes the medium holds, -1 for the host's own
+    bool readonly = false;       ///< write-protected medium
+};
+
+/// The drives as they are now: the test table when tests set one, else C:
+/// and the mounted removable media. Read afresh at every call.
+std::vector<Drive> drivetable();
+/// The host's drives for a mount table in the text form of /proc/self/mounts:
+/// C: is '/', and each mount point /media/NAME, /media/USER/NAME,
+/// /run/media/USER/NAME or /mnt/NAME takes the next of A, B, D, E ... Z.
+std::vector<Drive> mountdrives(std::string_view mounts);
+/// True, with the table in `drives`, when tests replaced the host's table.
+bool testdrives(std::vector<Drive>& drives);
+
+/// The drive of a letter (either case); nullptr when there is none.
+const Drive* finddrive(const std::vector<Drive>& table, char letter);
+/// The drive whose root is the longest prefix of an absolute host path.
+const Drive* driveholding(const std::vector<Drive>& table, std::string_view hostpath);
+/// The current drive's letter: the drive holding the working directory, else C.
+char currentletter(const std::vector<Drive>& table);
+/// The drive of a number: 0 the current drive, 1 A: ... 26 Z:; nullptr when none.
+const Drive* drivenumbered(const std::vector<Drive>& table, int number);

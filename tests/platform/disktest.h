@@ -1,0 +1,56 @@
+#pragma once
+// A temporary directory mapped as drive A: for the disk service tests.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "shell/platform.h"
+
+namespace fs = std::filesystem;
+
+class DiskTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/tdXXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root = name;
+        drives({TestDrive{'A', root, -1, false}});
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+        set_test_drives({});
+    }
+
+    /// The drive table becomes `table`.
+    void drives(std::vector<TestDrive> table) { set_test_drives(std::move(table)); }
+    /// The host path of a name below the drive's root.
+    std::string host(std::string_view relative) const { return root + "/" + std::string(relative); }
+    /// Writes a file below the root (directories made as needed).
+    std::string file(std::string_view relative, std::string_view bytes = "data") const {
+        const std::string path = host(relative);
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    /// Makes a directory below the root.
+    std::string dir(std::string_view relative) const {
+        fs::create_directories(host(relative));
+        return host(relative);
+    }
+    /// The bytes of a host file.
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::string root;
+};

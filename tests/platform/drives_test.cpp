@@ -1,0 +1,82 @@
+// The drive table: mounted media, the test table file, free space.
+#include "disktest.h"
+#include "shell/platform/drivetable.h"
+
+namespace {
+
+TEST(MountDrives, RemovableMountPointsTakeTheLettersInOrder) {
+    const std::string mounts =
+        "/dev/vda / ext4 rw,relatime 0 0\n"
+        "proc /proc proc rw,nosuid 0 0\n"
+        "/dev/sdb1 /media/usb vfat rw,nosuid 0 0\n"
+        "/dev/sdc1 /media/ann/MY\\040STICK vfat ro,nosuid 0 0\n"
+        "tmpfs /run/media tmpfs rw 0 0\n"
+        "/dev/sdd1 /run/media/bob/CARD exfat rw 0 0\n"
+        "/dev/sdf1 /mnt/a/b ext4 rw 0 0\n"
+        "/dev/sdg1 /media/usb vfat rw 0 0\n"
+        "/dev/sde1 /mnt/backup ext4 rw 0 0\n"
+        "/dev/sdh1 /home/media ext4 rw 0 0\n";
+    const auto table = mountdrives(mounts);
+    std::vector<std::tuple<char, std::string, bool>> seen;
+    for (const Drive& d : table) {
+        seen.emplace_back(d.letter, d.root, d.readonly);
+    }
+    const std::vector<std::tuple<char, std::string, bool>> expected = {
+        {'C', "/", false},
+        {'A', "/media/usb", false},
+        {'B', "/media/ann/MY STICK", true},
+        {'D', "/run/media/bob/CARD", false},
+        {'E', "/mnt/backup", false},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+class DriveTest : public DiskTest {
+  protected:
+    void table(const std::string& lines) { std::ofstream(host("drives.tab")) << lines; }
+};
+
+TEST_F(DriveTest, TableFileIsReadAtEveryQuery) {
+    file("one/a.dat", std::string(1000, 'a'));
+    file("one/sub/b.dat", std::string(200, 'b'));
+    dir("two");
+    table("A\t" + host("one") + "\t5000\t0\nB\t" + host("two") + "\t-1\t1\n");
+    set_test_drive_file(host("drives.tab"));
+    EXPECT_EQ(dos_diskfree(1), 3800);
+    EXPECT_EQ(dos_disksize(1), 5000);
+    EXPECT_GT(dos_diskfree(2), 0);
+    EXPECT_GT(dos_disksize(2), 0);
+    EXPECT_EQ(dos_diskfree(3), -1) << "C: is not in the table";
+    EXPECT_EQ(dos_diskfree(27), -1);
+    DosFile f;
+    EXPECT_EQ(file_rewrite(f, "B:\\x", 1), ErrWriteProtected);
+
+    table("B\t" + host("two") + "\t-1\t0\n");  // disk A taken out, B unprotected
+    EXPECT_EQ(dos_diskfree(1), -1);
+    ASSERT_EQ(file_rewrite(f, "B:\\x", 1), 0);
+    EXPECT_EQ(file_close(f), 0);
+
+    fs::remove_all(host("two"));  // the drive is there, its medium is not
+    EXPECT_EQ(dos_diskfree(2), -1);
+    std::uint8_t attr = 0;
+    EXPECT_EQ(dos_getfattr("B:\\", attr), ErrDriveNotReady);
+
+    fs::remove(host("drives.tab"));
+    EXPECT_EQ(dos_disksize(2), -1);
+}
+
+TEST_F(DriveTest, CurrentDriveHoldsTheWorkingDirectory) {
+    file("one/deep/er/x.dat", std::string(300, 'x'));
+    drives({{'C', root, -1, false}, {'D', host("one"), 1000, false}});
+    const std::string saved = fs::current_path();
+    ASSERT_EQ(chdir(host("one/deep").c_str()), 0);
+    EXPECT_EQ(dos_diskfree(0), 700);
+    EXPECT_EQ(dos_getdir(0), "D:\\deep");
+    EXPECT_EQ(dos_getdir(3), "C:\\");
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    EXPECT_EQ(dos_getdir(0), "C:\\");
+    EXPECT_EQ(dos_disksize(0), dos_disksize(3));
+    ASSERT_EQ(chdir(saved.c_str()), 0);
+}
+
+}  // namespace
