@@ -420,7 +420,7 @@ void Scenario::start() {
 }
 
 bool Scenario::expect(std::string_view text, std::chrono::milliseconds timeout,
-                      std::source_location where) {
+                      const char* callerfile, int callerline) {
     start();
     const auto deadline = Clock::now() + timeout;
     std::unique_lock lock(s_->mutex);
@@ -442,7 +442,7 @@ bool Scenario::expect(std::string_view text, std::chrono::milliseconds timeout,
     if (ended) {
         s_->waitexit(Clock::now() + 1s);  // for the exit code in the message
     }
-    ADD_FAILURE_AT(where.file_name(), where.line())
+    ADD_FAILURE_AT(callerfile, callerline)
         << (ended ? "the program's output ended"
                   : "timed out after " + std::to_string(timeout.count()) + " ms")
         << " without the text\n"
@@ -484,13 +484,13 @@ void Scenario::closeinput() {
     s_->note("end of input");
 }
 
-int Scenario::exitcode(std::chrono::milliseconds timeout, std::source_location where) {
+int Scenario::exitcode(std::chrono::milliseconds timeout, const char* callerfile, int callerline) {
     start();
     if (s_->pid <= 0) {
         return -1;
     }
     if (!s_->waitexit(Clock::now() + timeout)) {
-        ADD_FAILURE_AT(where.file_name(), where.line())
+        ADD_FAILURE_AT(callerfile, callerline)
             << "the program did not end within " << timeout.count() << " ms (killed now)\n"
             << s_->describe("");
         s_->killall();

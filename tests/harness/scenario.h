@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -88,7 +87,7 @@ class Scenario {
     /// instead.
     bool expect(std::string_view text,
                 std::chrono::milliseconds timeout = std::chrono::milliseconds(10000),
-                std::source_location where = std::source_location::current());
+                const char* callerfile = __builtin_FILE(), int callerline = __builtin_LINE());
     /// Sends bytes as keys, exactly as given (escape sequences included).
     void keys(std::string_view bytes);
     void key(char k) { keys(std::string_view(&k, 1)); }
@@ -109,7 +108,7 @@ class Scenario {
     /// 128 + n for a signal n; fails the test after the timeout, kills the
     /// child and gives -1. The output is complete once it returns.
     int exitcode(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000),
-                 std::source_location where = std::source_location::current());
+                 const char* callerfile = __builtin_FILE(), int callerline = __builtin_LINE());
     /// Sends a signal to the child.
     void signal(int sig);
     /// True while the child runs.
