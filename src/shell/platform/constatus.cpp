@@ -4,17 +4,18 @@
 #include "shell/platform/consolestate.h"
 
 void con_status(std::string_view text) {
-    consolecheckbreak();
     const ConsoleState& con = consolestate();
     if (!con.terminal || con.testio) {
+        consolecheckbreak();
         return;
     }
-    std::string bytes = "\r\x1b[K";  // back to column 1, line cleared
-    bytes += consolebytes(text);
-    if (!text.empty()) {
-        bytes += '\r';  // the cursor stays at the start of the line
+    // The old status goes first, so that a break noticed here writes its
+    // "^C" on a clean line.
+    if (!consoleemit("\r\x1b[K")) {
+        program_halt(ErrDiskWrite);
     }
-    if (!consoleemit(bytes)) {
+    consolecheckbreak();
+    if (!text.empty() && !consoleemit(consolebytes(text) + '\r')) {
         program_halt(ErrDiskWrite);
     }
 }
