@@ -1,0 +1,230 @@
+// Faults in the middle of a cut or a paste, driven through a pipe: a break
+// during a long copy, a source that shrinks after it was chosen, a medium that
+// fills up, a piece too short for its header. Each ends with its exit code and
+// without the success line; the source is never touched, and pieces that were
+// complete stay complete. What a fault leaves half written stays on disk.
+#include <csignal>
+#include <thread>
+
+#include "cut_steps.h"
+#include "fault_support.h"
+#include "paste_support.h"
+
+using namespace faulttest;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view CutDone = "Successfull end of cutting...";
+constexpr std::string_view PasteDone = "Pasting successfully completed!";
+
+/// Waits (while the scenario reads the output) until `file` holds more than `bytes`.
+bool growsbeyond(const fs::path& file, std::int64_t bytes, std::chrono::seconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (filesize(file) <= bytes) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+/// C:\SRC.DAT cut by number into 2 pieces of 501 and 499 bytes next to it, up
+/// to the destination question.
+void cuttwo(Scenario& s) {
+    cutsteps::startcut(s, "C:\\SRC.DAT", '3');
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("Is destination directory same as directory big file? (Y/n) ");
+}
+
+TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
+    // The break is looked at by the progress routine, once the copy has run
+    // for a second: a piece of 3 GiB takes several seconds to copy.
+    constexpr std::int64_t Source = 6LL << 30;
+    constexpr std::int64_t Piece = Source / 2 + 1;
+    TempDir tmp;
+    if (!roomfor(tmp.path(), Source + (1LL << 30))) {
+        GTEST_SKIP() << "a copy that is not stopped would fill the disk";
+    }
+    const fs::path source = tmp.path() / "BIG.DAT";
+    sparsefile(source, Source);
+    const FileStamp before = stamp(source);
+    Scenario s = pastetest::onC(tmp);
+    cutsteps::startcut(s, "C:\\BIG.DAT", '3');
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
+    s.key('y');
+    s.expect("Copying " + std::to_string(Piece) + " bytes...\n");
+    ASSERT_TRUE(growsbeyond(tmp.path() / "BIG.pr1", 1 << 20));
+    s.signal(SIGINT);
+    s.expect("^C\n", 20000ms);
+    EXPECT_EQ(s.exitcode(), 255);
+    EXPECT_EQ(s.rest(), "");
+    // Piece 1 holds its header and the part of its data copied until then.
+    const std::int64_t piece = filesize(tmp.path() / "BIG.pr1");
+    EXPECT_LT(piece, 15 + Piece) << "the break was not noticed during the copy";
+    EXPECT_TRUE(readat(tmp.path() / "BIG.pr1", 0, 15 + MarkBytes) ==
+                cutsteps::header(false) + patternbytes(0, MarkBytes));
+    EXPECT_FALSE(fs::exists(tmp.path() / "BIG.pr2"));
+    EXPECT_TRUE(stamp(source) == before);
+}
+
+TEST(FaultError, SourceThatShrankAfterItsChoiceStopsTheCopier) {
+    struct Case {
+        const char* what;
+        std::int64_t shrunk;  ///< the source's size when the cut runs
+        bool atoptions;       ///< shrunk at the option menu, else at the destination question
+        int complete;         ///< pieces written whole before the stop
+    };
+    const Case cases[] = {
+        // Piece 1 (bytes 1 to 501) no longer fits in 100 bytes.
+        {"at the option menu", 100, true, 0},
+        // Piece 1 fits in 600 bytes, piece 2 (bytes 502 to 1000) does not.
+        {"at the destination question", 600, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const fs::path source = tmp.patterned("SRC.DAT", 1000);
+        Scenario s = pastetest::onC(tmp);
+        cutsteps::typesource(s, "C:\\SRC.DAT");
+        s.expect("with filesize: 1000 bytes");
+        s.expect("Make your choice: ");
+        if (c.atoptions) {
+            fs::resize_file(source, static_cast<std::uintmax_t>(c.shrunk));
+        }
+        s.key('3');
+        s.expect("Give number of pieces and <<ENTER>>: ");
+        s.line("2");
+        s.expect("(Y/n) ");
+        if (!c.atoptions) {
+            fs::resize_file(source, static_cast<std::uintmax_t>(c.shrunk));
+        }
+        s.key('y');
+        const std::string stopped = cutsteps::suffix(c.complete + 1);
+        s.expect("SRC" + stopped + "\nCreating header...\nCopying ");
+        s.expect(" bytes...\nFATAL ERROR IN PIECEAPP\n");
+        s.line("");
+        EXPECT_EQ(s.exitcode(), 0);
+        EXPECT_EQ(s.output().find(CutDone), std::string::npos);
+        EXPECT_TRUE(readbytes(source) == patternbytes(0, c.shrunk));
+        // The pieces before stay whole; the stopped one holds its header only.
+        if (c.complete == 1) {
+            EXPECT_TRUE(readbytes(tmp.path() / "SRC.pr1") ==
+                        cutsteps::header(false) + patternbytes(0, 501));
+        }
+        EXPECT_EQ(readbytes(tmp.path() / ("SRC" + stopped)), cutsteps::header(c.complete == 1));
+    }
+}
+
+TEST(FaultError, DirectoryFillingUpDuringACutIsADiskWriteError) {
+    // D: takes 1010 bytes: room for the 1000 source bytes that the free-space
+    // check asks for, but not for them and the two headers.
+    TempDir tmp;
+    const fs::path source = tmp.patterned("SRC.DAT", 1000);
+    TempDir d;
+    Scenario s = pastetest::onC(tmp);
+    s.drive('D', d.path(), 1010);
+    cuttwo(s);
+    s.key('n');
+    pastetest::typedir(s, "D:");
+    s.expect("Checking free size... 1010 ok\n");
+    s.expect("D:\\SRC.pr2\nCreating header...\nCopying 499 bytes...\nRuntime error 101 in ");
+    s.expect("D:\\SRC.pr2\n");
+    EXPECT_EQ(s.exitcode(), 101);
+    EXPECT_EQ(s.output().find(CutDone), std::string::npos);
+    EXPECT_TRUE(readbytes(source) == patternbytes(0, 1000));
+    EXPECT_TRUE(readbytes(d.path() / "SRC.pr1") == cutsteps::header(false) + patternbytes(0, 501));
+    // Piece 2 holds what fitted on the medium: its header and 479 data bytes.
+    EXPECT_TRUE(readbytes(d.path() / "SRC.pr2") == cutsteps::header(true) + patternbytes(501, 479));
+}
+
+TEST(FaultError, DiskThatShrankAfterItWasMeasuredIsADiskWriteError) {
+    // Disk 1 holds an old piece: 1900 of its 2000 bytes are free when it is
+    // measured, then (while the user is asked about the old piece) the
+    // medium takes only 1000 bytes in all.
+    TempDir tmp;
+    const fs::path source = tmp.patterned("SRC.DAT", 3000);
+    tmp.file("DISK1/SRC.pr1", std::string(100, 'o'));
+    Scenario s = pastetest::onC(tmp);
+    s.drive('A', tmp.path() / "DISK1", 2000);
+    cutsteps::startcut(s, "C:\\SRC.DAT", '1');
+    s.expect("Give letter of disk drive: ");
+    s.key('A');
+    s.expect("(1.44 = default =<<ENTER>>): ");
+    s.line("");
+    s.expect("Insert new disk and push <<ENTER>>");
+    s.line("");
+    s.expect("Number of bytes free on drive A: 1900\nA:\\SRC.pr1\n");
+    s.expect("The file A:\\SRC.pr1 exists already.\n");
+    s.drive('A', tmp.path() / "DISK1", 1000);
+    s.expect("Proceed??? (y/N) (default = NO)\n");
+    s.key('y');
+    s.expect("Copying 1850 bytes...\nRuntime error 101 in ");
+    s.expect("A:\\SRC.pr1\n");
+    EXPECT_EQ(s.exitcode(), 101);
+    EXPECT_EQ(s.output().find(CutDone), std::string::npos);
+    EXPECT_TRUE(readbytes(source) == patternbytes(0, 3000));
+    EXPECT_TRUE(readbytes(tmp.path() / "DISK1/SRC.pr1") ==
+                cutsteps::header(false) + patternbytes(0, 985));
+}
+
+TEST(FaultError, DestinationFillingUpDuringAPasteIsADiskWriteError) {
+    // Three pieces of 400 bytes pasted onto D:, which takes 1000 bytes.
+    TempDir tmp;
+    const auto parts = pastetest::stretches(3, 400);
+    pastetest::writeseries(tmp, "PIECES", "MOVIE", parts);
+    TempDir d;
+    Scenario s = pastetest::onC(tmp);
+    s.drive('D', d.path(), 1000);
+    pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
+    pastetest::typedir(s, "D:");
+    s.expect("Pasting of 400 bytes in D:\\MOVIE.MPG ...\n");
+    s.expect("Pasting of 400 bytes in D:\\MOVIE.MPG ...\n");
+    s.expect("Pasting of 400 bytes in D:\\MOVIE.MPG ...\nRuntime error 101 in ");
+    s.expect("D:\\MOVIE.MPG\n");
+    EXPECT_EQ(s.exitcode(), 101);
+    EXPECT_EQ(s.output().find(PasteDone), std::string::npos);
+    // The rebuilt file stays, as full as the medium: pieces 1, 2 and half of 3.
+    EXPECT_TRUE(readbytes(d.path() / "MOVIE.MPG") == pastetest::joined(parts).substr(0, 1000));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(readbytes(tmp.path() / "PIECES" / ("MOVIE" + pastetest::suffix(n))) ==
+                    pastetest::piece(parts[n - 1], n == 3));
+    }
+}
+
+TEST(FaultError, PieceShorterThanItsHeaderIsADiskReadError) {
+    struct Case {
+        const char* what;
+        int shortpiece;  ///< the piece of 10 bytes; the pieces before are whole
+    };
+    const Case cases[] = {{"piece 1", 1}, {"piece 2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const auto parts = pastetest::stretches(c.shortpiece - 1, 300);
+        pastetest::writeseries(tmp, "PIECES", "MOVIE", parts, false);
+        const std::string shortname = "MOVIE" + pastetest::suffix(c.shortpiece);
+        tmp.file(fs::path("PIECES") / shortname, "0123456789");
+        Scenario s = pastetest::onC(tmp);
+        pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'y');
+        s.expect("Runtime error 100 in read of C:\\PIECES\\" + shortname + "\n");
+        EXPECT_EQ(s.exitcode(), 100);
+        EXPECT_EQ(pastetest::count(s.output(), "Pasting of "), c.shortpiece - 1);
+        EXPECT_EQ(s.output().find(PasteDone), std::string::npos);
+        // The rebuilt file holds the pieces before; with none, it was never made.
+        const fs::path rebuilt = tmp.path() / "PIECES/MOVIE.MPG";
+        if (parts.empty()) {
+            EXPECT_FALSE(fs::exists(rebuilt));
+        } else {
+            EXPECT_EQ(readbytes(rebuilt), pastetest::joined(parts));
+        }
+        EXPECT_EQ(readbytes(tmp.path() / "PIECES" / shortname), "0123456789");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// A cut or a paste ended from outside while it runs on a terminal. SIGTERM
+// and SIGHUP kill the program with that signal; Ctrl+C shows "^C" and ends it
+// with exit code 255. Every way out gives the terminal its settings back,
+// leaves the source untouched and what was complete complete. Nothing is
+// tidied up: a piece or a rebuilt file being copied stays as far as it got.
+#include <csignal>
+#include <memory>
+
+#include "cut_steps.h"
+#include "fault_support.h"
+#include "paste_support.h"
+#include "pty_program.h"
+#include "screen.h"
+
+using namespace faulttest;
+using namespace ptytest;
+
+namespace {
+
+/// A source whose pieces take seconds to copy (it takes no room itself):
+/// cut into two pieces, the first holds 3 GiB and a byte.
+constexpr std::int64_t BigSource = 6LL << 30;
+constexpr std::int64_t BigPiece = BigSource / 2 + 1;
+/// A copy under way is ended once the file it writes holds this much.
+constexpr std::int64_t Grown = 1 << 20;
+/// A small source cut to disks of 2000 bytes: 1950 data bytes a disk.
+constexpr std::int64_t SmallSource = 3000;
+constexpr std::int64_t DiskCapacity = 2000;
+constexpr std::int64_t DiskData = DiskCapacity - 50;
+
+/// The test executable on a terminal: C: is the temporary directory (and the
+/// working directory), A: its directory DISK1 of 2000 bytes.
+struct TerminalRun {
+    TempDir tmp;
+    termios before = freshsettings();
+    std::unique_ptr<PtyProgram> program;
+
+    void start() {
+        const fs::path table = tmp.path() / "drives.tab";
+        writedrives(table, {{'C', tmp.path().string()},
+                            {'A', (tmp.path() / "DISK1").string(), DiskCapacity}});
+        program = std::make_unique<PtyProgram>(
+            before, PtyStart{TANDREL_TEST_BIN, tmp.path().string(), table.string()});
+    }
+    /// Waits for `prompt` and answers with `keys`.
+    void answer(std::string_view prompt, std::string_view keys) {
+        if (program->next(prompt)) {
+            program->send(keys);
+        }
+    }
+    /// Waits until `file` holds more than `bytes`.
+    void grows(const fs::path& file, std::int64_t bytes) {
+        EXPECT_TRUE(program->until([&] { return filesize(file) > bytes; }, 20s))
+            << file << " holds " << filesize(file) << " bytes";
+    }
+    const fs::path& dir() const { return tmp.path(); }
+};
+
+/// Main menu "1", typed source `path`, then option `option`.
+void cutsource(TerminalRun& r, std::string_view path, std::string_view option) {
+    r.answer("Make your choice: ", "1");
+    r.answer("Make your choice: ", "2");
+    r.answer("Source (<<ENTER>> to escape): ", std::string(path) + "\r");
+    r.answer("3. Split to directory into NUMBER of files", "");
+    r.answer("Make your choice: ", option);
+}
+
+/// Main menu "2", then `key` at the paste menu.
+void pastemenu(TerminalRun& r, std::string_view key) {
+    r.answer("Make your choice: ", "2");
+    r.answer("Your choice: ", key);
+}
+
+/// A directory question answered by typing `dospath`.
+void typedir(TerminalRun& r, std::string_view dospath) {
+    r.answer("Make your choice: ", "2");
+    r.answer("or just <<ENTER>> to escape): ", std::string(dospath) + "\r");
+}
+
+/// Where in a cut or a paste the program is ended, and what must be on the
+/// disk afterwards.
+struct Flow {
+    const char* what;
+    void (*prepare)(const TempDir& tmp);
+    void (*reach)(TerminalRun& r);
+    void (*left)(const TempDir& tmp);
+    const char* source;  ///< the file that must stay untouched
+};
+
+/// Cutting C:\BIG.DAT into 2, ended while piece 1 is copied: BIG.pr1 holds its
+/// header and the first part of its data, there is no BIG.pr2.
+const Flow CutCopying = {
+    "cut, copying piece 1",
+    [](const TempDir& tmp) { sparsefile(tmp.path() / "BIG.DAT", BigSource); },
+    [](TerminalRun& r) {
+        cutsource(r, "C:\\BIG.DAT", "3");
+        r.answer("Give number of pieces and <<ENTER>>: ", "2\r");
+        r.answer("(Y/n) ", "y");
+        r.program->next("Copying " + std::to_string(BigPiece) + " bytes...");
+        r.grows(r.dir() / "BIG.pr1", Grown);
+    },
+    [](const TempDir& tmp) {
+        const fs::path piece = tmp.path() / "BIG.pr1";
+        EXPECT_GT(filesize(piece), 15 + Grown);
+        EXPECT_LT(filesize(piece), 15 + BigPiece) << "the copy was not ended while under way";
+        EXPECT_TRUE(readat(piece, 0, 15 + MarkBytes) ==
+                    cutsteps::header(false) + patternbytes(0, MarkBytes));
+        EXPECT_FALSE(fs::exists(tmp.path() / "BIG.pr2"));
+    },
+    "BIG.DAT",
+};
+
+/// Cutting C:\SRC.DAT to disks, ended at the prompt for disk 2: disk 1
+/// holds its complete piece.
+const Flow CutAtDiskPrompt = {
+    "cut, waiting for disk 2",
+    [](const TempDir& tmp) {
+        tmp.patterned("SRC.DAT", SmallSource);
+        tmp.dir("DISK1");
+    },
+    [](TerminalRun& r) {
+        cutsource(r, "C:\\SRC.DAT", "1");
+        r.answer("Give letter of disk drive: ", "A");
+        r.answer("(1.44 = default =<<ENTER>>): ", "\r");
+        r.answer("Insert new disk and push <<ENTER>>", "\r");
+        r.program->next("Insert new disk and <<ENTER>>");
+    },
+    [](const TempDir& tmp) {
+        EXPECT_TRUE(readbytes(tmp.path() / "DISK1/SRC.pr1") ==
+                    cutsteps::header(false) + patternbytes(0, DiskData));
+        EXPECT_FALSE(fs::exists(tmp.path() / "SRC.pr2"));
+    },
+    "SRC.DAT",
+};
+
+/// Pasting C:\PIECES\BIG.pr1 (3 GiB of data) into C:\OUT\BIG.DAT, ended while
+/// it is copied: the rebuilt file holds the first part of the data.
+const Flow PasteCopying = {
+    "paste, copying piece 1",
+    [](const TempDir& tmp) {
+        tmp.dir("PIECES");
+        tmp.dir("OUT");
+        sparsefile(tmp.path() / "PIECES/BIG.pr1", 15 + BigPiece, cutsteps::header(true));
+    },
+    [](TerminalRun& r) {
+        pastemenu(r, "2");
+        typedir(r, "C:\\PIECES");
+        r.answer("MYMOVIE.mpg", "BIG.DAT\r");
+        r.answer("(Y/n) ", "n");
+        typedir(r, "C:\\OUT");
+        r.program->next("Pasting of " + std::to_string(BigPiece) + " bytes in C:\\OUT\\BIG.DAT");
+        r.grows(r.dir() / "OUT/BIG.DAT", Grown);
+    },
+    [](const TempDir& tmp) {
+        const fs::path rebuilt = tmp.path() / "OUT/BIG.DAT";
+        EXPECT_GT(filesize(rebuilt), Grown);
+        EXPECT_LT(filesize(rebuilt), BigPiece) << "the copy was not ended while under way";
+        EXPECT_TRUE(readat(rebuilt, 0, MarkBytes) == patternbytes(0, MarkBytes));
+    },
+    "PIECES/BIG.pr1",
+};
+
+/// Pasting from disks into C:\OUT\MOVIE.MPG, ended at the prompt for disk 2:
+/// the rebuilt file holds the data of disk 1 and stays (only the abnormal end
+/// of the paste deletes it).
+const Flow PasteAtDiskPrompt = {
+    "paste, waiting for disk 2",
+    [](const TempDir& tmp) {
+        tmp.dir("OUT");
+        tmp.file("DISK1/MOVIE.pr1", pastetest::piece(pastetest::data(900), false));
+    },
+    [](TerminalRun& r) {
+        pastemenu(r, "1");
+        r.answer("Give letter of disk drive: ", "A");
+        r.answer("MYMOVIE.mpg", "MOVIE.MPG\r");
+        typedir(r, "C:\\OUT");
+        r.answer(pastetest::diskprompt(1), "\r");
+        r.program->next(pastetest::diskprompt(2));
+    },
+    [](const TempDir& tmp) {
+        EXPECT_TRUE(readbytes(tmp.path() / "OUT/MOVIE.MPG") == pastetest::data(900));
+    },
+    "DISK1/MOVIE.pr1",
+};
+
+/// How the program is ended from outside.
+struct Ending {
+    const char* what;
+    void (*end)(PtyProgram& p);
+    bool (*ended)(int status);
+    const char* shown;  ///< what the program writes as it goes
+};
+
+const Ending Endings[] = {
+    {"SIGTERM", [](PtyProgram& p) { kill(p.pid(), SIGTERM); },
+     [](int s) { return killedby(s, SIGTERM); }, ""},
+    {"SIGHUP", [](PtyProgram& p) { kill(p.pid(), SIGHUP); },
+     [](int s) { return killedby(s, SIGHUP); }, ""},
+    {"Ctrl+C", [](PtyProgram& p) { p.send("\x03"); }, [](int s) { return exitedwith(s, 255); },
+     "^C\r\n"},
+};
+
+/// Runs `flow` up to its point, ends it and checks the terminal and the files.
+void endmidway(const Flow& flow, const Ending& ending) {
+    SCOPED_TRACE(std::string(flow.what) + ", " + ending.what);
+    TerminalRun r;
+    flow.prepare(r.tmp);
+    const fs::path source = r.dir() / flow.source;
+    const FileStamp before = stamp(source);
+    r.start();
+    flow.reach(r);
+    ending.end(*r.program);
+    const int status = r.program->waitstatus(20s);
+    EXPECT_TRUE(ending.ended(status)) << "wait status " << status;
+    EXPECT_NE(r.program->output().find(ending.shown), std::string::npos)
+        << plaintext(r.program->output());
+    EXPECT_TRUE(samesettings(r.program->settings(), r.before)) << "the terminal stays raw";
+    EXPECT_TRUE(stamp(source) == before) << source << " was changed";
+    flow.left(r.tmp);
+}
+
+TEST(FaultTerminal, SignalsAndCtrlCMidwayLeaveTheSourceAndWhatWasComplete) {
+    TempDir probe;
+    if (!roomfor(probe.path(), BigSource + (1LL << 30))) {
+        GTEST_SKIP() << "a copy that is not stopped would fill the disk";
+    }
+    for (const Flow* flow : {&CutCopying, &CutAtDiskPrompt, &PasteCopying, &PasteAtDiskPrompt}) {
+        for (const Ending& ending : Endings) {
+            endmidway(*flow, ending);
+        }
+    }
+}
+
+TEST(FaultTerminal, CtrlCAtTheProgressLineLeavesOnlyTheBreakOnScreen) {
+    TempDir probe;
+    if (!roomfor(probe.path(), BigSource + (1LL << 30))) {
+        GTEST_SKIP() << "a copy that is not stopped would fill the disk";
+    }
+    TerminalRun r;
+    CutCopying.prepare(r.tmp);
+    r.start();
+    CutCopying.reach(r);
+    const std::string progress = " of " + std::to_string(BigPiece) + " bytes  ";
+    ASSERT_TRUE(r.program->next(progress));
+    r.program->send("\x03");
+    EXPECT_TRUE(exitedwith(r.program->waitstatus(20s), 255));
+    EXPECT_TRUE(samesettings(r.program->settings(), r.before));
+    CutCopying.left(r.tmp);
+    // The break is written where the progress line was, and nothing of
+    // that line is left beside it.
+    Screen screen;
+    screen.feed(r.program->output());
+    int breakrow = 0;
+    for (int row = 1; row <= 25; ++row) {
+        if (screen.row(row).starts_with("^C")) {
+            breakrow = row;
+        }
+    }
+    ASSERT_GT(breakrow, 0) << screen.dump();
+    EXPECT_EQ(screen.row(breakrow), "^C") << screen.dump();
+    EXPECT_EQ(screen.row(breakrow - 1), "Copying " + std::to_string(BigPiece) + " bytes...");
+}
+
+TEST(FaultTerminal, CtrlCWhileALineIsTypedEndsAtOnce) {
+    TerminalRun r;
+    r.start();
+    r.answer("Make your choice: ", "1");
+    r.answer("Make your choice: ", "2");
+    r.answer("Source (<<ENTER>> to escape): ", "C:\\SR");
+    r.program->next("C:\\SR");
+    r.program->send("\x03");
+    EXPECT_TRUE(exitedwith(r.program->waitstatus(), 255));
+    EXPECT_TRUE(r.program->next("^C\r\n"));
+    EXPECT_TRUE(samesettings(r.program->settings(), r.before));
+}
+
+/// A stop of the program's own: the run-time error report (exit code = the
+/// error number) and the fatal stop of the copier (exit code 0 after ENTER).
+TEST(FaultTerminal, ErrorStopsGiveTheTerminalBack) {
+    struct Stop {
+        const char* what;
+        void (*run)(TerminalRun& r);
+        int code;
+    };
+    const Stop stops[] = {
+        {"a piece shorter than its header",
+         [](TerminalRun& r) {
+             r.tmp.file("PIECES/MOVIE.pr1", "0123456789");
+             r.start();
+             pastemenu(r, "2");
+             typedir(r, "C:\\PIECES");
+             r.answer("MYMOVIE.mpg", "MOVIE.MPG\r");
+             r.answer("(Y/n) ", "y");
+             r.program->next("Runtime error 100 in read of C:\\PIECES\\MOVIE.pr1");
+         },
+         100},
+        {"a source that shrank",
+         [](TerminalRun& r) {
+             const fs::path source = r.tmp.patterned("SRC.DAT", 1000);
+             r.start();
+             cutsource(r, "C:\\SRC.DAT", "");
+             fs::resize_file(source, 100);
+             r.program->send("3");
+             r.answer("Give number of pieces and <<ENTER>>: ", "2\r");
+             r.answer("(Y/n) ", "y");
+             r.answer("FATAL ERROR IN PIECEAPP", "\r");
+         },
+         0},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        TerminalRun r;
+        stop.run(r);
+        EXPECT_TRUE(exitedwith(r.program->waitstatus(), stop.code));
+        EXPECT_TRUE(samesettings(r.program->settings(), r.before));
+    }
+}
+
+}  // namespace
