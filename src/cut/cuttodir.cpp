@@ -4,6 +4,7 @@
 
 #include "cut/askdestination.h"
 #include "cut/checkfreespace.h"
+#include "cut/nextpiece.h"
 #include "cut/writepiece.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
@@ -20,11 +21,7 @@ void writepieces(std::string_view destination, std::string_view sourcepath, std:
     std::int64_t firstbyte = 1;
     std::int64_t remaining = sourcesize;
     for (int n = 1;; ++n) {
-        std::int64_t piecelength = piecesize;
-        if (piecelength >= remaining) {
-            piecelength = remaining;
-            PieceHeader.LastPiece = 1;
-        }
+        const std::int64_t piecelength = nextpiece(piecesize, remaining);
         const std::int64_t lastbyte = firstbyte + piecelength - 1;
         writepiece(std::string(destination) + "\\" + SourceName + piecesuffix(n), sourcepath,
                    firstbyte, lastbyte);
@@ -33,9 +30,7 @@ void writepieces(std::string_view destination, std::string_view sourcepath, std:
             return;
         }
         firstbyte = lastbyte + 1;
-        con_write("Still to go: ");
-        con_writenum(remaining);
-        con_writeln(" bytes.");
+        stilltogo(remaining);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "cut/diskcapacity.h"
 #include "cut/insertdisk.h"
+#include "cut/nextpiece.h"
 #include "cut/writepiece.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
@@ -54,11 +55,7 @@ void writedisks(std::string_view sourcepath, std::int64_t sourcesize, std::int64
     std::int64_t firstbyte = 1;
     std::int64_t remaining = sourcesize;
     for (;;) {
-        std::int64_t piecelength = freebytes - 50;
-        if (piecelength >= remaining) {
-            piecelength = remaining;
-            PieceHeader.LastPiece = 1;
-        }
+        const std::int64_t piecelength = nextpiece(freebytes - 50, remaining);
         const std::int64_t lastbyte = firstbyte + piecelength - 1;
         refusedisk100();
         writepiece(std::string(1, DriveLetter) + ":\\" + SourceName + piecesuffix(DiskNumber),
@@ -69,9 +66,7 @@ void writedisks(std::string_view sourcepath, std::int64_t sourcesize, std::int64
             return;
         }
         firstbyte = lastbyte + 1;
-        con_write("Still to go: ");
-        con_writenum(remaining);
-        con_writeln(" bytes.");
+        stilltogo(remaining);
         tick();
         con_writeln();
         announcedisk();

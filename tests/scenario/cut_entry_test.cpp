@@ -132,8 +132,11 @@ TEST(CutEntry, ReadOnlyHiddenSourceIsCutAndGetsItsAttributesBack) {
     s.key('3');
     EXPECT_EQ(s.exitcode(), 0);
     expectpieces(disk.path(), "HIDDEN~1", {251, 249});
+    // Read as the program sees it, whatever drive table earlier in-process
+    // tests of this executable left behind.
+    set_test_drives({{'C', disk.path().string(), -1, false}});
     std::uint8_t attr = 0;
-    ASSERT_EQ(dos_getfattr(dospath(source), attr), 0);
+    ASSERT_EQ(dos_getfattr("C:\\HIDDEN~1.DAT", attr), 0);
     EXPECT_EQ(attr, AttrReadOnly | AttrHidden | AttrArchive);
 }
 

@@ -1,0 +1,17 @@
+#include "browser/choicemenu.h"
+
+#include "shell/echokey.h"
+#include "shell/platform.h"
+
+int choicemenu(std::string_view browseline, std::string_view typeline) {
+    con_writeln(browseline);
+    con_writeln(typeline);
+    con_writeln("ESC to cancel");
+    con_writeln();
+    con_write("Make your choice: ");
+    const int key = con_readkey();
+    echokey(key);
+    con_writeln();
+    con_writeln();
+    return key;
+}
