@@ -1,6 +1,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "shell/platform.h"
 #include "shell/platform/drivetable.h"
@@ -9,37 +10,48 @@
 
 namespace {
 
-/// The file system figures of a drive's root; false when it cannot be read.
-bool drivestat(const Drive& drive, struct statvfs& figures) {
-    return hostisdir(drive.root) && statvfs(drive.root.c_str(), &figures) == 0;
+/// A drive that could be measured: its entry and its file system's figures.
+struct Measured {
+    Drive drive;
+    struct statvfs figures {};
+};
+
+/// The drive numbered `drive` with the figures of its root, or nothing when
+/// there is no such drive or its root cannot be read.
+std::optional<Measured> measure(int drive) {
+    const auto table = drivetable();
+    const Drive* found = drivenumbered(table, drive);
+    Measured measured;
+    if (found == nullptr || !hostisdir(found->root) ||
+        statvfs(found->root.c_str(), &measured.figures) != 0) {
+        return std::nullopt;
+    }
+    measured.drive = *found;
+    return measured;
+}
+
+std::int64_t blocks(unsigned long count, unsigned long size) {
+    return static_cast<std::int64_t>(count) * static_cast<std::int64_t>(size);
 }
 
 }  // namespace
 
 std::int64_t dos_diskfree(int drive) {
-    const auto table = drivetable();
-    const Drive* found = drivenumbered(table, drive);
-    struct statvfs figures {};
-    if (found == nullptr || !drivestat(*found, figures)) {
+    const auto m = measure(drive);
+    if (!m) {
         return -1;
     }
-    if (found->capacity >= 0) {
-        return std::max<std::int64_t>(0, found->capacity - storedbytes(found->root));
+    if (m->drive.capacity >= 0) {
+        return std::max<std::int64_t>(0, m->drive.capacity - storedbytes(m->drive.root));
     }
-    return static_cast<std::int64_t>(figures.f_bavail) *
-           static_cast<std::int64_t>(figures.f_frsize);
+    return blocks(m->figures.f_bavail, m->figures.f_frsize);
 }
 
 std::int64_t dos_disksize(int drive) {
-    const auto table = drivetable();
-    const Drive* found = drivenumbered(table, drive);
-    struct statvfs figures {};
-    if (found == nullptr || !drivestat(*found, figures)) {
+    const auto m = measure(drive);
+    if (!m) {
         return -1;
     }
-    if (found->capacity >= 0) {
-        return found->capacity;
-    }
-    return static_cast<std::int64_t>(figures.f_blocks) *
-           static_cast<std::int64_t>(figures.f_frsize);
+    return m->drive.capacity >= 0 ? m->drive.capacity
+                                  : blocks(m->figures.f_blocks, m->figures.f_frsize);
 }
