@@ -19,9 +19,7 @@ struct ShortText {
         }
     }
     /// The text as stored (at most `Capacity` characters).
-    std::string_view view() const {
-        return {chars, length < Capacity ? length : Capacity};
-    }
+    std::string_view view() const { return {chars, length < Capacity ? length : Capacity}; }
 };
 
 struct PieceHeaderRecord {

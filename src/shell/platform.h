@@ -178,9 +178,9 @@ std::string dos_getdir(int drive);
 /// A drive of the test table: a host directory standing for a drive letter.
 struct TestDrive {
     char letter = 'A';
-    std::string directory;      ///< host directory that is the drive's root
-    std::int64_t capacity = -1; ///< bytes the medium holds, -1 for the host's own
-    bool readonly = false;      ///< write-protected medium
+    std::string directory;       ///< host directory that is the drive's root
+    std::int64_t capacity = -1;  ///< bytes the medium holds, -1 for the host's own
+    bool readonly = false;       ///< write-protected medium
 };
 /// Test only: the drive table becomes `drives` (C: included if listed).
 void set_test_drives(std::vector<TestDrive> drives);
@@ -204,8 +204,8 @@ int dos_setfattr(std::string_view path, std::uint8_t attr);
 
 /// One directory entry of a search, and the state of the search.
 struct SearchRec {
-    std::string name;      ///< DOS name, at most 12 characters
-    std::int64_t size = 0; ///< bytes
+    std::string name;       ///< DOS name, at most 12 characters
+    std::int64_t size = 0;  ///< bytes
     std::uint8_t attr = 0;
     // state of the search, for dos_findnext
     std::vector<SearchRec> pending;
@@ -232,7 +232,7 @@ struct DosFile {
 
     int fd = -1;
     int recsize = 1;
-    std::string name; ///< the DOS path it was opened by
+    std::string name;  ///< the DOS path it was opened by
     std::unique_ptr<FileBuffer> buffer;
 };
 
