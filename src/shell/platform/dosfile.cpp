@@ -9,6 +9,7 @@
 #include "shell/platform/doserror.h"
 #include "shell/platform/dosname.h"
 #include "shell/platform/filebuffer.h"
+#include "shell/platform/hostpath.h"
 
 namespace {
 
@@ -29,13 +30,30 @@ int attach(DosFile& f, int fd, int recsize, std::string_view dospath, const Driv
     return ErrNone;
 }
 
+/// Makes the entry of a newly created file in `dir` durable too. A file
+/// system that cannot sync a directory (EINVAL) keeps its entries by itself.
+int syncdirectory(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return ErrNone;
+    }
+    const int err = fsync(fd) != 0 && errno != EINVAL ? doserror(errno, ErrDiskWrite) : ErrNone;
+    close(fd);
+    return err;
+}
+
 /// Writes out what waits, makes a written file on a removable drive (any but
-/// C:) durable, so that its disk can be taken out, and closes the file.
+/// C:) durable, its directory entry included, so that its disk can be taken
+/// out, and closes the file.
 int closefile(DosFile& f) {
     int err = bufferflush(f);
     const FileBuffer& b = *f.buffer;
-    if (b.written && b.drive.letter != 'C' && fsync(f.fd) != 0 && err == ErrNone) {
+    const bool removable = b.drive.letter != 'C';
+    if (b.written && removable && fsync(f.fd) != 0 && err == ErrNone) {
         err = doserror(errno, ErrDiskWrite);
+    }
+    if (!b.createdin.empty() && removable && err == ErrNone) {
+        err = syncdirectory(b.createdin);
     }
     if (close(f.fd) != 0 && err == ErrNone) {
         err = doserror(errno, ErrDiskWrite);
@@ -118,6 +136,7 @@ int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlink
     const int err = attach(f, fd, recsize, dospath, name.drive, false);
     if (err == ErrNone) {
         f.buffer->written = true;
+        f.buffer->createdin = hostparent(name.path);
     }
     return seterror(err);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "shell/platform.h"
 #include "shell/platform/drivetable.h"
@@ -30,6 +31,7 @@ struct FileBuffer {
     Drive drive;               ///< the file's drive: capacity, removable or not
     bool writeprotected;       ///< open for reading only, on a protected medium
     bool written = false;      ///< bytes were written since the file was opened
+    std::string createdin;     ///< host directory of a file this open created, else empty
     bool streaming = false;    ///< reading on after a first read: whole blocks
 };
 
