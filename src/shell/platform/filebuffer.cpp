@@ -37,6 +37,13 @@ int storeblock(DosFile& f, const char* data, std::size_t size, std::size_t& stor
     return err;
 }
 
+/// The bytes the block takes from the buffer's start to the next multiple of
+/// the block size in the file: transfers then stay aligned to whole pages
+/// (a piece's data begins at offset 15), which the host copies much faster.
+std::size_t blockroom(const FileBuffer& b) {
+    return FileBuffer::BlockSize - static_cast<std::size_t>(b.start % FileBuffer::BlockSize);
+}
+
 /// Delivers read-ahead bytes; returns how many.
 std::size_t takeahead(FileBuffer& b, char* data, std::size_t size) {
     const std::size_t n = std::min(b.fill - b.cursor, size);
@@ -61,7 +68,7 @@ int fetch(DosFile& f, char* data, std::size_t size, std::size_t& got, bool& more
         return err;
     }
     const std::size_t ask =
-        b.streaming ? FileBuffer::BlockSize : std::max(FileBuffer::FirstRead, size - got);
+        b.streaming ? blockroom(b) : std::max(FileBuffer::FirstRead, size - got);
     b.streaming = true;
     const int err = readat(f.fd, b.start, b.block.get(), ask, b.fill);
     more = b.fill > 0;
@@ -79,11 +86,12 @@ int place(DosFile& f, const char* data, std::size_t size, std::size_t& put) {
         put += stored;
         return err;
     }
-    const std::size_t n = std::min(FileBuffer::BlockSize - b.fill, size);
+    const std::size_t room = blockroom(b);
+    const std::size_t n = std::min(room - b.fill, size);
     std::memcpy(b.block.get() + b.fill, data, n);
     b.fill += n;
     put += n;
-    if (b.fill < FileBuffer::BlockSize) {
+    if (b.fill < room) {
         return ErrNone;
     }
     const int err = storeblock(f, b.block.get(), b.fill, stored);
