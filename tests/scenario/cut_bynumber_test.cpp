@@ -34,8 +34,7 @@ TEST_P(CutByNumber, PieceSizeIsSourceDivCountPlusOne) {
     const NumberCase& c = GetParam();
     TempDir disk;
     disk.patterned("SRC.DAT", c.source);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     startcut(s, "C:\\SRC.DAT", '3');
     cutinto(s, c.asked);
     expectpieces(disk.path(), "SRC", c.data);
@@ -82,8 +81,7 @@ TEST(CutByNumberScenario, CountsOutsideTwoToNinetyNineAreAskedAgain) {
         SCOPED_TRACE(c.typed);
         TempDir disk;
         disk.patterned("SRC.DAT", 20000);
-        Scenario s = Scenario::withDrives(disk.path());
-        s.drive('C', disk.path());
+        Scenario s = ondrivec(disk);
         startcut(s, "C:\\SRC.DAT", '3');
         s.expect("Give number of pieces and <<ENTER>>: ");
         for (const char* typed : c.refused) {
@@ -102,8 +100,7 @@ TEST(CutByNumberScenario, CountsOutsideTwoToNinetyNineAreAskedAgain) {
 TEST(CutByNumberScenario, EnterAfterARefusedCountReturns) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     startcut(s, "C:\\SRC.DAT", '3');
     s.expect("Give number of pieces and <<ENTER>>: ");
     s.line("100");

@@ -34,8 +34,7 @@ TEST_P(CutBySize, WritesThePiecesOrRefuses) {
     const SizeCase& c = GetParam();
     TempDir disk;
     disk.patterned("SRC.DAT", c.source);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     startcut(s, "C:\\SRC.DAT", '2');
     s.expect(
         "Choose way of input of max. size of one piece...\n1. bytes (Default)\n2. kb\n"
@@ -145,16 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
                  'y'}),
     [](const testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.label); });
 
-TEST(CutBySizeScenario, EmptySizeReturnsToTheCutEntry) {
-    TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+/// From the main menu to the piece size in bytes, typing `size`.
+void startbytes(Scenario& s, std::string_view size) {
     startcut(s, "C:\\SRC.DAT", '2');
     s.expect("Make your choice: ");
     s.key('1');
     s.expect("bytes: ");
-    s.line("");
+    s.line(size);
+}
+
+TEST(CutBySizeScenario, EmptySizeReturnsToTheCutEntry) {
+    TempDir disk;
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s = ondrivec(disk);
+    startbytes(s, "");
     s.expect("no number given; returning to main menu...\nPush <<Enter>>");
     s.line("");
     s.expect("Make your choice: ");
@@ -167,13 +170,8 @@ TEST(CutBySizeScenario, ChosenDestinationDirectoryGetsThePieces) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
     disk.dir("OUT");
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
-    startcut(s, "C:\\SRC.DAT", '2');
-    s.expect("Make your choice: ");
-    s.key('1');
-    s.expect("bytes: ");
-    s.line("600");
+    Scenario s = ondrivec(disk);
+    startbytes(s, "600");
     s.expect("(Y/n) ");
     s.key('n');
     s.expect("Choose way of input of DESTINATION DIRECTORY...");
@@ -197,13 +195,8 @@ TEST(CutBySizeScenario, ChosenDestinationDirectoryGetsThePieces) {
 TEST(CutBySizeScenario, CancelledDestinationWritesNothing) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
-    startcut(s, "C:\\SRC.DAT", '2');
-    s.expect("Make your choice: ");
-    s.key('1');
-    s.expect("bytes: ");
-    s.line("600");
+    Scenario s = ondrivec(disk);
+    startbytes(s, "600");
     s.expect("(Y/n) ");
     s.key('N');
     s.expect("Choose way of input of DESTINATION DIRECTORY...");

@@ -31,8 +31,7 @@ TEST(CutEntry, UnusableAnswersAreRefusedAndAskedAgain) {
     disk.file("ONE.DAT", "x");
     disk.file("TWO.DAT", "ab");
     disk.dir("SUB");
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     typesource(s, "C:\\NOSUCH.DAT");
     s.expect(std::string(Missing) + "\n\n\n");
     typeagain(s, "C:\\ONE.DAT");
@@ -57,8 +56,7 @@ TEST(CutEntry, UnusableAnswersAreRefusedAndAskedAgain) {
 
 TEST(CutEntry, CancelledChoiceReturnsToTheMenu) {
     TempDir disk;
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     s.expect("Make your choice: ");
     s.key('1');
     s.expect("Make your choice: ");
@@ -97,8 +95,7 @@ TEST(CutEntry, ReadOnlyHiddenSourceIsCutAndGetsItsAttributesBack) {
     TempDir disk;
     const fs::path source = disk.patterned(".hidden.dat", 500);
     ASSERT_EQ(::chmod(source.c_str(), 0444), 0);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     typesource(s, "C:\\HIDDEN~1.DAT");
     s.expect(
         "You chose C:\\HIDDEN~1.DAT which is a READONLY file...\n"
@@ -144,8 +141,7 @@ TEST(CutEntry, ReadOnlyAttributeIsPutBackWhenTheCutGivesUp) {
     TempDir disk;
     const fs::path source = disk.patterned("RO.DAT", 500);
     ASSERT_EQ(::chmod(source.c_str(), 0444), 0);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     typesource(s, "C:\\RO.DAT");
     s.expect("Make your choice: ");
     s.key('2');
@@ -170,8 +166,7 @@ TEST(CutEntry, ReadOnlyAttributeIsPutBackWhenTheCutGivesUp) {
 TEST(CutEntry, OptionMenuTakesOnlyEnterAndOneToThree) {
     TempDir disk;
     disk.patterned("SRC.DAT", 100);
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     typesource(s, "C:\\SRC.DAT");
     s.expect("3. Split to directory into NUMBER of files\nMake your choice: ");
     s.key('x');
@@ -207,8 +202,7 @@ TEST(CutEntry, ExistingPieceIsOverwrittenOnlyWhenTheUserAgrees) {
         TempDir disk;
         disk.patterned("SRC.DAT", 100);
         disk.file("SRC.pr2", "old");
-        Scenario s = Scenario::withDrives(disk.path());
-        s.drive('C', disk.path());
+        Scenario s = ondrivec(disk);
         startcut(s, "C:\\SRC.DAT", '3');
         s.expect("Give number of pieces and <<ENTER>>: ");
         s.line("2");

@@ -49,8 +49,7 @@ TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresNoDrive) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
     disk.dir("OUT");
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     startcut(s, "C:\\SRC.DAT", '3');
     s.expect("Give number of pieces and <<ENTER>>: ");
     s.line("2");

@@ -59,8 +59,7 @@ TEST(CutLarge, SourceBeyondTwoGigabytesIsCutExactly) {
         GTEST_SKIP() << "not enough free space for the pieces of a 2.3 GB source";
     }
     sparsesource(disk.path() / "BIG.DAT");
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
+    Scenario s = ondrivec(disk);
     typesource(s, "C:\\BIG.DAT");
     s.expect("Chosen file C:\\BIG.DAT\nwith filesize: 2300000000 bytes\n");
     s.expect("Make your choice: ");
