@@ -364,6 +364,12 @@ Scenario Scenario::withDrives(const fs::path& workdir) {
     return Scenario(true, workdir);
 }
 
+Scenario Scenario::withDriveC(const fs::path& dir) {
+    Scenario s = withDrives(dir);
+    s.drive('C', dir);
+    return s;
+}
+
 Scenario::~Scenario() {
     if (s_ == nullptr) {
         return;

@@ -66,6 +66,8 @@ class Scenario {
     /// The test executable, whose drive table is set with `drive()`. Started
     /// in `workdir`; the drive whose directory holds it is the current drive.
     static Scenario withDrives(const fs::path& workdir);
+    /// The test executable with drive C: on `dir`, started there.
+    static Scenario withDriveC(const fs::path& dir);
     ~Scenario();
     Scenario(Scenario&&) noexcept;
     Scenario(const Scenario&) = delete;

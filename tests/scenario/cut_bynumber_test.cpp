@@ -34,7 +34,7 @@ TEST_P(CutByNumber, PieceSizeIsSourceDivCountPlusOne) {
     const NumberCase& c = GetParam();
     TempDir disk;
     disk.patterned("SRC.DAT", c.source);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startcut(s, "C:\\SRC.DAT", '3');
     cutinto(s, c.asked);
     expectpieces(disk.path(), "SRC", c.data);
@@ -81,7 +81,7 @@ TEST(CutByNumberScenario, CountsOutsideTwoToNinetyNineAreAskedAgain) {
         SCOPED_TRACE(c.typed);
         TempDir disk;
         disk.patterned("SRC.DAT", 20000);
-        Scenario s = ondrivec(disk);
+        Scenario s = Scenario::withDriveC(disk.path());
         startcut(s, "C:\\SRC.DAT", '3');
         s.expect("Give number of pieces and <<ENTER>>: ");
         for (const char* typed : c.refused) {
@@ -100,7 +100,7 @@ TEST(CutByNumberScenario, CountsOutsideTwoToNinetyNineAreAskedAgain) {
 TEST(CutByNumberScenario, EnterAfterARefusedCountReturns) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startcut(s, "C:\\SRC.DAT", '3');
     s.expect("Give number of pieces and <<ENTER>>: ");
     s.line("100");

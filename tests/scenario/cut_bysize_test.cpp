@@ -34,7 +34,7 @@ TEST_P(CutBySize, WritesThePiecesOrRefuses) {
     const SizeCase& c = GetParam();
     TempDir disk;
     disk.patterned("SRC.DAT", c.source);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startcut(s, "C:\\SRC.DAT", '2');
     s.expect(
         "Choose way of input of max. size of one piece...\n1. bytes (Default)\n2. kb\n"
@@ -156,7 +156,7 @@ void startbytes(Scenario& s, std::string_view size) {
 TEST(CutBySizeScenario, EmptySizeReturnsToTheCutEntry) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startbytes(s, "");
     s.expect("no number given; returning to main menu...\nPush <<Enter>>");
     s.line("");
@@ -170,7 +170,7 @@ TEST(CutBySizeScenario, ChosenDestinationDirectoryGetsThePieces) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
     disk.dir("OUT");
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startbytes(s, "600");
     s.expect("(Y/n) ");
     s.key('n');
@@ -195,7 +195,7 @@ TEST(CutBySizeScenario, ChosenDestinationDirectoryGetsThePieces) {
 TEST(CutBySizeScenario, CancelledDestinationWritesNothing) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startbytes(s, "600");
     s.expect("(Y/n) ");
     s.key('N');

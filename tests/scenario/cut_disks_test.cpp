@@ -32,7 +32,7 @@ void insert(Scenario& s, const fs::path& dir, std::int64_t capacity, bool first 
 TEST(CutToDisks, SampleRunOverThreeDisks) {
     TempDir disk;
     disk.patterned("SRC.DAT", 3000000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     s.expect("You need about 3 empty disk(s)\n\nDISK N" + Degree + ": 1\n");
     insert(s, disk.path() / "D1", 1457664, true);
@@ -75,7 +75,7 @@ TEST(CutToDisks, EstimateFollowsTheCapacity) {
         SCOPED_TRACE(std::string(c.capacity) + " Mb, " + std::to_string(c.source) + " bytes");
         TempDir disk;
         disk.patterned("SRC.DAT", c.source);
-        Scenario s = ondrivec(disk);
+        Scenario s = Scenario::withDriveC(disk.path());
         startdisks(s, c.capacity);
         s.expect("You need about " + std::to_string(c.disks) + " empty disk(s)\n");
         // No drive A in the table: the cut gives up at the first disk.
@@ -90,7 +90,7 @@ TEST(CutToDisks, EstimateFollowsTheCapacity) {
 TEST(CutToDisks, CapacityBelowOneByteIsRefused) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s, "0.0000001");
     s.expect("Error: the disk capacity must be at least 1 byte!\nPress <<ENTER>>\n");
     s.line("");
@@ -100,7 +100,7 @@ TEST(CutToDisks, CapacityBelowOneByteIsRefused) {
 TEST(CutToDisks, NegativeCapacityEndsTheProgram) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s, "-1");
     s.expect("This is no playing tool! Exit...\n");
     const auto start = std::chrono::steady_clock::now();
@@ -111,7 +111,7 @@ TEST(CutToDisks, NegativeCapacityEndsTheProgram) {
 TEST(CutToDisks, FullAndProtectedDisksAreAskedAgain) {
     TempDir disk;
     disk.patterned("SRC.DAT", 200);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     insert(s, disk.path() / "FULL", 50, true);
     s.expect(
@@ -141,7 +141,7 @@ TEST(CutToDisks, FullAndProtectedDisksAreAskedAgain) {
 TEST(CutToDisks, FirstDiskHoldingTheWholeSourceStops) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     insert(s, disk.path() / "BIG", 1001, true);
     s.expect(
@@ -156,7 +156,7 @@ TEST(CutToDisks, FirstDiskHoldingTheWholeSourceStops) {
 TEST(CutToDisks, FirstDiskAsLargeAsTheSourceIsUsed) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     insert(s, disk.path() / "D1", 1000, true);
     s.expect("Copying 950 bytes...\nStill to go: 50 bytes.\n");
@@ -170,7 +170,7 @@ TEST(CutToDisks, FirstDiskAsLargeAsTheSourceIsUsed) {
 TEST(CutToDisks, HundredthDiskStopsBeforeAnythingIsWritten) {
     TempDir disk;
     disk.patterned("SRC.DAT", 200);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     for (int n = 1; n <= 100; ++n) {
         insert(s, disk.path() / ("D" + std::to_string(n)), 51, n == 1);

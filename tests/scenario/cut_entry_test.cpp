@@ -31,7 +31,7 @@ TEST(CutEntry, UnusableAnswersAreRefusedAndAskedAgain) {
     disk.file("ONE.DAT", "x");
     disk.file("TWO.DAT", "ab");
     disk.dir("SUB");
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     typesource(s, "C:\\NOSUCH.DAT");
     s.expect(std::string(Missing) + "\n\n\n");
     typeagain(s, "C:\\ONE.DAT");
@@ -56,7 +56,7 @@ TEST(CutEntry, UnusableAnswersAreRefusedAndAskedAgain) {
 
 TEST(CutEntry, CancelledChoiceReturnsToTheMenu) {
     TempDir disk;
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     s.expect("Make your choice: ");
     s.key('1');
     s.expect("Make your choice: ");
@@ -95,7 +95,7 @@ TEST(CutEntry, ReadOnlyHiddenSourceIsCutAndGetsItsAttributesBack) {
     TempDir disk;
     const fs::path source = disk.patterned(".hidden.dat", 500);
     ASSERT_EQ(::chmod(source.c_str(), 0444), 0);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     typesource(s, "C:\\HIDDEN~1.DAT");
     s.expect(
         "You chose C:\\HIDDEN~1.DAT which is a READONLY file...\n"
@@ -141,7 +141,7 @@ TEST(CutEntry, ReadOnlyAttributeIsPutBackWhenTheCutGivesUp) {
     TempDir disk;
     const fs::path source = disk.patterned("RO.DAT", 500);
     ASSERT_EQ(::chmod(source.c_str(), 0444), 0);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     typesource(s, "C:\\RO.DAT");
     s.expect("Make your choice: ");
     s.key('2');
@@ -166,7 +166,7 @@ TEST(CutEntry, ReadOnlyAttributeIsPutBackWhenTheCutGivesUp) {
 TEST(CutEntry, OptionMenuTakesOnlyEnterAndOneToThree) {
     TempDir disk;
     disk.patterned("SRC.DAT", 100);
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     typesource(s, "C:\\SRC.DAT");
     s.expect("3. Split to directory into NUMBER of files\nMake your choice: ");
     s.key('x');
@@ -202,7 +202,7 @@ TEST(CutEntry, ExistingPieceIsOverwrittenOnlyWhenTheUserAgrees) {
         TempDir disk;
         disk.patterned("SRC.DAT", 100);
         disk.file("SRC.pr2", "old");
-        Scenario s = ondrivec(disk);
+        Scenario s = Scenario::withDriveC(disk.path());
         startcut(s, "C:\\SRC.DAT", '3');
         s.expect("Give number of pieces and <<ENTER>>: ");
         s.line("2");

@@ -49,7 +49,7 @@ TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresNoDrive) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
     disk.dir("OUT");
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     startcut(s, "C:\\SRC.DAT", '3');
     s.expect("Give number of pieces and <<ENTER>>: ");
     s.line("2");

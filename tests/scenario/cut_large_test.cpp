@@ -59,7 +59,7 @@ TEST(CutLarge, SourceBeyondTwoGigabytesIsCutExactly) {
         GTEST_SKIP() << "not enough free space for the pieces of a 2.3 GB source";
     }
     sparsesource(disk.path() / "BIG.DAT");
-    Scenario s = ondrivec(disk);
+    Scenario s = Scenario::withDriveC(disk.path());
     typesource(s, "C:\\BIG.DAT");
     s.expect("Chosen file C:\\BIG.DAT\nwith filesize: 2300000000 bytes\n");
     s.expect("Make your choice: ");

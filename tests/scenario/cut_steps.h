@@ -56,13 +56,6 @@ inline void expectnopieces(const fs::path& dir, const std::string& name) {
     }
 }
 
-/// The test executable with drive C: on `disk`, started there.
-inline Scenario ondrivec(const TempDir& disk) {
-    Scenario s = Scenario::withDrives(disk.path());
-    s.drive('C', disk.path());
-    return s;
-}
-
 /// From the main menu through the file choice, typing `path`.
 inline void typesource(Scenario& s, std::string_view path) {
     s.expect("Make your choice: ");

@@ -52,7 +52,7 @@ TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
     const fs::path source = tmp.path() / "BIG.DAT";
     sparsefile(source, Source);
     const FileStamp before = stamp(source);
-    Scenario s = pastetest::onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     cutsteps::startcut(s, "C:\\BIG.DAT", '3');
     s.expect("Give number of pieces and <<ENTER>>: ");
     s.line("2");
@@ -90,7 +90,7 @@ TEST(FaultError, SourceThatShrankAfterItsChoiceStopsTheCopier) {
         SCOPED_TRACE(c.what);
         TempDir tmp;
         const fs::path source = tmp.patterned("SRC.DAT", 1000);
-        Scenario s = pastetest::onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         cutsteps::typesource(s, "C:\\SRC.DAT");
         s.expect("with filesize: 1000 bytes");
         s.expect("Make your choice: ");
@@ -127,7 +127,7 @@ TEST(FaultError, DirectoryFillingUpDuringACutIsADiskWriteError) {
     TempDir tmp;
     const fs::path source = tmp.patterned("SRC.DAT", 1000);
     TempDir d;
-    Scenario s = pastetest::onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('D', d.path(), 1010);
     cuttwo(s);
     s.key('n');
@@ -150,7 +150,7 @@ TEST(FaultError, DiskThatShrankAfterItWasMeasuredIsADiskWriteError) {
     TempDir tmp;
     const fs::path source = tmp.patterned("SRC.DAT", 3000);
     tmp.file("DISK1/SRC.pr1", std::string(100, 'o'));
-    Scenario s = pastetest::onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('A', tmp.path() / "DISK1", 2000);
     cutsteps::startcut(s, "C:\\SRC.DAT", '1');
     s.expect("Give letter of disk drive: ");
@@ -179,7 +179,7 @@ TEST(FaultError, DestinationFillingUpDuringAPasteIsADiskWriteError) {
     const auto parts = pastetest::stretches(3, 400);
     pastetest::writeseries(tmp, "PIECES", "MOVIE", parts);
     TempDir d;
-    Scenario s = pastetest::onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('D', d.path(), 1000);
     pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
     pastetest::typedir(s, "D:");
@@ -210,7 +210,7 @@ TEST(FaultError, PieceShorterThanItsHeaderIsADiskReadError) {
         pastetest::writeseries(tmp, "PIECES", "MOVIE", parts, false);
         const std::string shortname = "MOVIE" + pastetest::suffix(c.shortpiece);
         tmp.file(fs::path("PIECES") / shortname, "0123456789");
-        Scenario s = pastetest::onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'y');
         s.expect("Runtime error 100 in read of C:\\PIECES\\" + shortname + "\n");
         EXPECT_EQ(s.exitcode(), 100);

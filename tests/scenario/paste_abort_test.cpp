@@ -12,7 +12,7 @@ namespace {
 /// ENTER that starts the abnormal end.
 Scenario missingsecond(const TempDir& tmp) {
     tmp.file("PIECES/MOVIE.pr1", piece("first piece", false));
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'Y');
     s.expect("Fatal error: C:\\PIECES\\MOVIE.pr2 is missing!");
     s.expect("Press <<Enter>>");
@@ -62,7 +62,7 @@ TEST(AbortPaste, RebuiltFileThatCannotBeDeleted) {
         TempDir tmp;
         tmp.file("DISK1/MOVIE.pr1", piece("disk one", false));
         tmp.dir("OUT");
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         s.drive('A', tmp.path() / "DISK1");
         diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
         s.expect(diskprompt(1));

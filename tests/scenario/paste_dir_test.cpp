@@ -55,7 +55,7 @@ TEST(PasteFromDir, RebuildsTheSeriesUpToThePieceFlaggedLast) {
         for (std::size_t i = 0; i < c.files.size(); ++i) {
             tmp.file("PIECES/MOVIE" + suffix(static_cast<int>(i) + 1), c.files[i]);
         }
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'Y');
         s.expect("Pasting successfully completed!");
         s.expect("Push <<Enter>>");
@@ -69,7 +69,7 @@ TEST(PasteFromDir, RebuildsTheSeriesUpToThePieceFlaggedLast) {
 TEST(PasteFromDir, AnnouncesTheDataBytesOfEachPiece) {
     TempDir tmp;
     tmp.file("PIECES/MOVIE.pr1", piece(data(1000), true));
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     dirpaste(s, "C:\\PIECES", "MOVIE.MPG", '\n');
     s.expect("Pasting of 1000 bytes in C:\\PIECES\\MOVIE.MPG ...");
     s.expect("Pasting successfully completed!");
@@ -111,7 +111,7 @@ TEST(PasteFromDir, RefusedFirstPieceGoesBackToTheMenuWithoutAFile) {
         TempDir tmp;
         writeseries(tmp, "PIECES", "MOVIE", stretches(2, 100));
         c.spoil(tmp.path() / "PIECES/MOVIE.pr1");
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'y');
         s.expect("Fatal error: C:\\PIECES\\MOVIE.pr1" + c.line);
         s.expect(c.hint);
@@ -131,7 +131,7 @@ TEST(PasteFromDir, RefusedLaterPieceEndsAbnormallyAndDeletesTheFile) {
         const auto parts = stretches(5, 300);
         writeseries(tmp, "PIECES", "MOVIE", parts);
         c.spoil(tmp.path() / "PIECES/MOVIE.pr4");
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'Y');
         s.expect("Fatal error: C:\\PIECES\\MOVIE.pr4" + c.line);
         s.expect(c.hint);
@@ -149,7 +149,7 @@ TEST(PasteFromDir, NoPieceAfterNinetyNine) {
     TempDir tmp;
     writeseries(tmp, "P", "M", stretches(99, 3), false);
     tmp.file("P/M.p100", piece("xyz", true));  // no cut makes it: it is never read
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     dirpaste(s, "C:\\P", "M.BIN", 'Y');
     s.expect("Fatal error: C:\\P\\M.p100 is missing!");
     s.expect("Press <<Enter>>");
@@ -163,7 +163,7 @@ TEST(PasteFromDir, OtherDestinationIsAskedAfterN) {
     const auto parts = stretches(2, 500);
     writeseries(tmp, "PIECES", "MOVIE", parts);
     tmp.dir("OUT");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
     s.expect("Choose way of input of destination directory");
     s.expect("The file MOVIE.MPG will be put in it");
@@ -180,7 +180,7 @@ TEST(PasteFromDir, OtherDestinationIsAskedAfterN) {
 TEST(PasteFromDir, CancelledDestinationReadsNoPiece) {
     TempDir tmp;
     writeseries(tmp, "PIECES", "MOVIE", stretches(2, 50));
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'N');
     s.expect("Make your choice: ");
     s.keys(Scenario::Esc);
@@ -193,7 +193,7 @@ TEST(PasteFromDir, CancelledDestinationReadsNoPiece) {
 TEST(PasteFromDir, SourceDirectoryIsAskedUntilItExists) {
     TempDir tmp;
     writeseries(tmp, "PIECES", "MOVIE", stretches(1, 50));
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     pastemenukey(s, "2");
     s.expect("Choose way of input of source directory (LOCATION of CUT FILES)");
     typedir(s, "C:\\NOWHERE");
@@ -209,7 +209,7 @@ TEST(PasteFromDir, FullMediumEndsWithTheWriteErrorAndNoSuccess) {
     TempDir tmp;
     writeseries(tmp, "PIECES", "MOVIE", stretches(3, 20000));
     tmp.dir("SMALL");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('D', tmp.path() / "SMALL", 30000);
     dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
     typedir(s, "D:\\");

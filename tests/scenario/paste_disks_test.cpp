@@ -30,7 +30,7 @@ TEST(PasteFromDisks, ThreeDisksIntoTheDestination) {
     TempDir tmp;
     const auto parts = makedisks(tmp, 3, 900);
     tmp.dir("OUT");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     diskpaste(s, 'a', "MOVIE.MPG", "C:\\OUT");
     for (int n = 1; n <= 3; ++n) {
         insert(s, tmp, n);
@@ -63,7 +63,7 @@ TEST(PasteFromDisks, UnreadableDiskIsAskedForAgain) {
         const auto parts = makedisks(tmp, 2, 400);
         tmp.file("GOOD/MOVIE.pr1", piece(parts[0], false));
         tmp.dir("OUT");
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         s.drive('A', tmp.path() / "DISK1");
         diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
         s.expect(diskprompt(1));
@@ -86,7 +86,7 @@ TEST(PasteFromDisks, EscAtTheFirstDiskCreatesNothing) {
     TempDir tmp;
     makedisks(tmp, 2, 100);
     tmp.dir("OUT");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
     s.expect(diskprompt(1));
     s.drive('A', tmp.path() / "DISK1");
@@ -99,7 +99,7 @@ TEST(PasteFromDisks, EscAtALaterDiskDeletesWhatWasPasted) {
     TempDir tmp;
     const auto parts = makedisks(tmp, 3, 600);
     tmp.dir("OUT");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
     insert(s, tmp, 1);
     insert(s, tmp, 2);
@@ -115,7 +115,7 @@ TEST(PasteFromDisks, DriveThatDoesNotExistNeverGivesAPiece) {
     TempDir tmp;
     makedisks(tmp, 1, 100);
     tmp.dir("OUT");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('A', tmp.path() / "DISK1");
     diskpaste(s, 'q', "MOVIE.MPG", "C:\\OUT");
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -137,7 +137,7 @@ TEST(PasteFromDisks, ForeignFileOnADisk) {
         tmp.file("DISK" + std::to_string(bad) + "/MOVIE" + suffix(bad),
                  "not a piece of any series");
         tmp.dir("OUT");
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
         for (int n = 1; n <= bad; ++n) {
             insert(s, tmp, n);
@@ -162,7 +162,7 @@ TEST(PasteFromDisks, DiskTenIsReadUnderItsTwoDigitName) {
     // A piece under the one-digit pattern for 10 would be a wrong name.
     tmp.file("DISKS/MOVIE.pr10", piece("wrong", true));
     tmp.dir("OUT");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('A', tmp.path() / "DISKS");  // one medium that holds every piece
     diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
     for (int n = 1; n <= 10; ++n) {
@@ -180,7 +180,7 @@ TEST(PasteFromDisks, NoDiskAfterNinetyNine) {
     writeseries(tmp, "DISKS", "M", stretches(99, 2), false);
     tmp.file("DISKS/M.p100", piece("zz", true));  // no cut makes it: it is never read
     tmp.dir("OUT");
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('A', tmp.path() / "DISKS");
     diskpaste(s, 'A', "M.BIN", "C:\\OUT");
     s.keys(std::string(99, '\n'));

@@ -31,7 +31,7 @@ TEST(PasteMenu, KeyChoosesTheModeAndOnlyTheDiskChoiceIsShown) {
     for (const auto& c : cases) {
         SCOPED_TRACE("key " + std::to_string(c.key[0]));
         TempDir tmp;
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         pastemenukey(s, c.key);
         s.expect(c.disks ? "Give letter of disk drive: "
                          : "Choose way of input of source directory (LOCATION of CUT FILES)");
@@ -52,7 +52,7 @@ TEST(PasteMenu, KeyChoosesTheModeAndOnlyTheDiskChoiceIsShown) {
 
 TEST(PasteMenu, WarningInRedThenTheNormalColours) {
     TempDir tmp;
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     pastemenukey(s, "1");
     s.expect("Give letter of disk drive: ");
     Screen screen;
@@ -76,7 +76,7 @@ TEST(PasteMenu, EmptyBigFileNameLeavesAtOnce) {
         SCOPED_TRACE(mode);
         TempDir tmp;
         tmp.dir("PIECES");
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         pastemenukey(s, mode);
         if (mode[0] == '1') {
             s.expect("Give letter of disk drive: ");
@@ -95,7 +95,7 @@ TEST(PasteMenu, EmptyBigFileNameLeavesAtOnce) {
 
 TEST(PasteMenu, DestinationIsAskedUntilItExists) {
     TempDir tmp;
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     pastemenukey(s, "1");
     s.expect("Give letter of disk drive: ");
     s.key('A');
@@ -120,7 +120,7 @@ TEST(PasteTarget, PathLongerThan79IsCutThere) {
     tmp.dir(host);
     const std::string rebuilt = dir + "\\MOVIE.MP";  // the first 79 of ...\MOVIE.MPG
     tmp.file("DISK1/MOVIE.pr1", piece("data of disk one", true));
-    Scenario s = onC(tmp);
+    Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('A', tmp.path() / "DISK1");
     diskpaste(s, 'A', "MOVIE.MPG", dir);
     s.expect(diskprompt(1));
@@ -143,7 +143,7 @@ TEST(PasteTarget, ExistingRebuiltFileIsKeptOrDeleted) {
         TempDir tmp;
         tmp.file("OUT/MOVIE.MPG", "older file");
         tmp.file("DISK1/MOVIE.pr1", piece("rebuilt", true));
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         s.drive('A', tmp.path() / "DISK1");
         diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
         s.expect("C:\\OUT\\MOVIE.MPG exists already! Delete now?: ");

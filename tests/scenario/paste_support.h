@@ -69,13 +69,6 @@ inline std::string joined(const std::vector<std::string>& parts, std::size_t cou
     return all;
 }
 
-/// The test executable with C: at the temporary directory, started there.
-inline Scenario onC(const TempDir& tmp) {
-    Scenario s = Scenario::withDrives(tmp.path());
-    s.drive('C', tmp.path());
-    return s;
-}
-
 /// From the main menu into the paste menu, answered with `key`.
 inline void pastemenukey(Scenario& s, std::string_view key) {
     s.expect("Make your choice: ");

@@ -110,7 +110,7 @@ TEST(RoundTrip, EveryCutPastesBackToTheSource) {
         for (const char* dir : {"OUT", "PIECES", "DISK1", "DISK2", "DISK3"}) {
             tmp.dir(dir);
         }
-        Scenario s = onC(tmp);
+        Scenario s = Scenario::withDriveC(tmp.path());
         const fs::path rebuilt = c.cutandpaste(s, tmp);
         s.expect("Pasting successfully completed!");
         s.line("");

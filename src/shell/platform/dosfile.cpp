@@ -78,6 +78,14 @@ int openexisting(DosFile& f, const HostName& name, std::string_view dospath, int
     return attach(f, fd, recsize, dospath, name.drive, protectedmedium);
 }
 
+/// Closes what `f` still holds and resolves the path it is to open.
+HostName prepareopen(DosFile& f, std::string_view dospath) {
+    if (f.fd >= 0) {
+        closefile(f);
+    }
+    return resolvedos(dospath);
+}
+
 }  // namespace
 
 DosFile::DosFile() = default;
@@ -89,11 +97,8 @@ DosFile::~DosFile() {
 }
 
 int file_reset(DosFile& f, std::string_view path, int recsize) {
-    if (f.fd >= 0) {
-        closefile(f);
-    }
     const std::string_view dospath = cutpath(path);
-    const HostName name = resolvedos(dospath);
+    const HostName name = prepareopen(f, dospath);
     if (name.error != 0) {
         return seterror(name.error);
     }
@@ -109,11 +114,8 @@ int file_reset(DosFile& f, std::string_view path, int recsize) {
 }
 
 int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks) {
-    if (f.fd >= 0) {
-        closefile(f);
-    }
     const std::string_view dospath = cutpath(path);
-    const HostName name = resolvedos(dospath);
+    const HostName name = prepareopen(f, dospath);
     if (name.error != 0) {
         return seterror(name.error);
     }
