@@ -10,7 +10,7 @@
 #include <string>
 
 #include "pieces/pieceapp.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
-#include "shell/mainmenu.h"
+#include "menu/mainmenu.h"
+#include "pieces/pieceheader.h"
+#include "platform/platform.h"
 
 int main() {
+    con_init();
+    HeaderSize = 15;
     mainmenu();
 }

@@ -1,7 +1,7 @@
 #include "browser/browse.h"
 
 #include "browser/browsestate.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/pathtext.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "browser/browsestate.h"
 #include "browser/dirlist.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 #include "util/pathtext.h"
 #include "util/probes.h"
 

@@ -1,5 +1,5 @@
 #include "browser/browsestate.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 std::string browsepath(std::string_view path) {
     while (path.size() > 2 && path.back() == '\\') {

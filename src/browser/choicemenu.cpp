@@ -1,7 +1,7 @@
 #include "browser/choicemenu.h"
 
-#include "shell/echokey.h"
-#include "shell/platform.h"
+#include "dialogue/echokey.h"
+#include "platform/platform.h"
 
 int choicemenu(std::string_view browseline, std::string_view typeline) {
     con_writeln(browseline);

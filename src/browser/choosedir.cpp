@@ -1,8 +1,8 @@
 #include "browser/browse.h"
 #include "browser/choicemenu.h"
 #include "browser/choose.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 std::string choosedir(std::string_view startpath) {
     const int key =

@@ -2,7 +2,7 @@
 
 #include "browser/browsestate.h"
 #include "browser/dirlist.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

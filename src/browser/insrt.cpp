@@ -1,5 +1,5 @@
 #include "browser/dirlist.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 void insrt(const DirTable& source, int from, DirTable& target, int position) {
     if (position < 1 || position > DirSlots) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "browser/dirlist.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

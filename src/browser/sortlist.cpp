@@ -1,5 +1,5 @@
 #include "browser/dirlist.h"
-#include "shell/dialogue.h"
+#include "dialogue/dialogue.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "cut/askdestination.h"
 
 #include "browser/choose.h"
-#include "shell/dialogue.h"
-#include "shell/echokey.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/echokey.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 #include "util/sourceparts.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/echokey.h"
-#include "shell/platform.h"
+#include "dialogue/echokey.h"
+#include "platform/platform.h"
 
 bool askreadonly(std::string_view path, std::uint8_t& savedattr) {
     con_writeln("You chose " + std::string(path) + " which is a READONLY file...");

@@ -1,7 +1,7 @@
 #include "cut/checkfreespace.h"
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 void checkfreespace(std::string_view destination, std::int64_t needed) {
     // An empty destination is the source's own directory given as a bare

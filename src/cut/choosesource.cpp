@@ -4,8 +4,8 @@
 #include "cut/askreadonly.h"
 #include "cut/completesource.h"
 #include "cut/cutentry.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 namespace {

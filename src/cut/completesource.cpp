@@ -1,7 +1,7 @@
 #include "cut/completesource.h"
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 namespace {
 

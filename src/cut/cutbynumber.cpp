@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "cut/cuttodir.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 namespace {
 

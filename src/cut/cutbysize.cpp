@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cut/cuttodir.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "cut/cutoption.h"
 #include "cut/cuttodisks.h"
 #include "cut/restoreattr.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/pathtext.h"
 #include "util/sourceparts.h"
 

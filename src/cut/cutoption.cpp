@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 namespace {
 

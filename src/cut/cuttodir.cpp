@@ -6,10 +6,10 @@
 #include "cut/checkfreespace.h"
 #include "cut/nextpiece.h"
 #include "cut/writepiece.h"
+#include "dialogue/dialogue.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/sourceparts.h"
 
 namespace {

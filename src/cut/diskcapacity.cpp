@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 std::int64_t diskcapacity() {
     con_write("Max. capacity in Mb of used disks (1.44 = default =<<ENTER>>): ");

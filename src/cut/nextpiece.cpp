@@ -1,7 +1,7 @@
 #include "cut/nextpiece.h"
 
 #include "pieces/pieceheader.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 std::int64_t nextpiece(std::int64_t limit, std::int64_t remaining) {
     if (limit >= remaining) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 void restoreattr(std::string_view path, std::uint8_t savedattr) {
     const int error = dos_setfattr(path, savedattr);

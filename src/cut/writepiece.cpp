@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "dialogue/dialogue.h"
 #include "pieces/pieceapp.h"
 #include "pieces/writeheader.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 void writepiece(std::string_view piecename, std::string_view sourcepath, std::int64_t firstbyte,

@@ -1,7 +1,7 @@
 #include "help/showhelp.h"
 
 #include "help/helppages.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

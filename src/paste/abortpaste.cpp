@@ -1,7 +1,7 @@
 #include "paste/abortpaste.h"
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 void abortpaste(const PasteState& state) {

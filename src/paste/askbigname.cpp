@@ -1,6 +1,6 @@
 #include "paste/askbigname.h"
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 void askbigname(PasteState& state) {
     con_writeln();

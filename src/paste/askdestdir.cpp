@@ -1,8 +1,8 @@
 #include "paste/askdestdir.h"
 
 #include "browser/choose.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 void askdestdir(PasteState& state) {

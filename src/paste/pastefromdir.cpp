@@ -1,6 +1,8 @@
 #include "paste/pastefromdir.h"
 
 #include "browser/choose.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/echokey.h"
 #include "paste/abortpaste.h"
 #include "paste/askbigname.h"
 #include "paste/askdestdir.h"
@@ -11,9 +13,7 @@
 #include "paste/preparetarget.h"
 #include "pieces/pieceheader.h"
 #include "pieces/readheader.h"
-#include "shell/dialogue.h"
-#include "shell/echokey.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 namespace {

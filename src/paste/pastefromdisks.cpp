@@ -1,5 +1,6 @@
 #include "paste/pastefromdisks.h"
 
+#include "dialogue/dialogue.h"
 #include "paste/abortpaste.h"
 #include "paste/askbigname.h"
 #include "paste/askdestdir.h"
@@ -10,8 +11,7 @@
 #include "paste/preparetarget.h"
 #include "pieces/pieceheader.h"
 #include "pieces/readheader.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/pathtext.h"
 
 namespace {

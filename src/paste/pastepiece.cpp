@@ -2,7 +2,7 @@
 
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 void pastepiece(const PasteState& state) {

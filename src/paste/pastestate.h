@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 /// A path text of at most 79 characters: a longer text is cut when assigned.
 class CutPath {

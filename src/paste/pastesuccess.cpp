@@ -1,7 +1,7 @@
 #include "paste/pastesuccess.h"
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 
 void pastesuccess() {
     waitms(500);

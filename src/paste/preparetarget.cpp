@@ -1,7 +1,7 @@
 #include "paste/preparetarget.h"
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 #include "util/pathtext.h"
 #include "util/probes.h"
 #include "util/sourceparts.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "pieces/pieceapp.h"
 
+#include "dialogue/dialogue.h"
 #include "pieces/copyprogress.h"
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 namespace {

@@ -1,10 +1,7 @@
 #include "pieces/pieceheader.h"
 
-#include "shell/mainmenu.h"
-
 PieceHeaderRecord PieceHeader;
 std::uint8_t HeaderSize = 0;
-std::uint16_t DiskNumber = 0;
 
 void prepareheader() {
     PieceHeader.Magic.assign(PieceMagic);

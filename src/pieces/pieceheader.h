@@ -31,13 +31,13 @@ static_assert(sizeof(PieceHeaderRecord) == 15, "a piece header is 15 bytes on di
 
 /// The magic text of every piece.
 inline constexpr std::string_view PieceMagic = "TANDRELX";
+/// The format version written into every piece header, also shown in the title.
+inline constexpr std::string_view VersionText = "3.0 ";
 
 /// The one header value: filled in by the cuts, read into by the pastes.
 extern PieceHeaderRecord PieceHeader;
 /// The header length, 15, set at start-up; piece data begins at byte HeaderSize + 1.
 extern std::uint8_t HeaderSize;
-/// The running disk and piece number of the disk cut and the disk paste.
-extern std::uint16_t DiskNumber;
 
 /// Magic := "TANDRELX", Version := "3.0 ", LastPiece := 0, before a cut.
 void prepareheader();

@@ -1,7 +1,7 @@
 #include "pieces/readheader.h"
 
 #include "pieces/pieceheader.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 void readheader(std::string_view path) {
     DosFile f;

@@ -1,7 +1,7 @@
 #include "pieces/writeheader.h"
 
 #include "pieces/pieceheader.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 void writeheader(std::string_view path) {
     DosFile f;

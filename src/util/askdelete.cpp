@@ -1,8 +1,8 @@
 #include <string>
 
-#include "shell/dialogue.h"
-#include "shell/echokey.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/echokey.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 void askdelete(std::string_view name, bool& answer) {

@@ -1,4 +1,4 @@
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 bool dfreadonly(std::string_view name) {

@@ -1,5 +1,5 @@
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 std::int64_t fnamesize(std::string_view name) {

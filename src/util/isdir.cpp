@@ -1,6 +1,6 @@
 #include <string>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 bool isdir(std::string_view name) {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "shell/dialogue.h"
-#include "shell/platform.h"
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
 #include "util/probes.h"
 
 namespace {

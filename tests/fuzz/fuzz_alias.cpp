@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/alias.h"
+#include "platform/alias.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> names;

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/platform.h"
-#include "shell/platform/dosname.h"
+#include "platform/dosname.h"
+#include "platform/platform.h"
 
 namespace {
 

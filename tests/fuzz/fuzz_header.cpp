@@ -9,7 +9,7 @@
 
 #include "pieces/pieceheader.h"
 #include "pieces/readheader.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/numbervalue.h"
+#include "dialogue/numbervalue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view entry(reinterpret_cast<const char*>(data), size < 11 ? size : 11);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/alias.h"
+#include "platform/alias.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

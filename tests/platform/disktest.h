@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The drive table: mounted media, the test table file, free space.
 #include "disktest.h"
-#include "shell/platform/drivetable.h"
+#include "platform/drivetable.h"
 
 namespace {
 

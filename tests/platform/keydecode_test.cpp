@@ -1,11 +1,11 @@
-#include "shell/platform/keydecode.h"
+#include "platform/keydecode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

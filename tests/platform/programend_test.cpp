@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

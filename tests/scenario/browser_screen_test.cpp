@@ -15,9 +15,9 @@
 #include "browser/browse.h"
 #include "browser/choose.h"
 #include "browser/dirlist.h"
+#include "platform/platform.h"
 #include "scenario.h"
 #include "screen.h"
-#include "shell/platform.h"
 #include "util/probes.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "cut_steps.h"
+#include "platform/platform.h"
 #include "scenario.h"
-#include "shell/platform.h"
 
 using namespace cutsteps;
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "scenario.h"
-#include "shell/platform.h"
 
 namespace faulttest {
 

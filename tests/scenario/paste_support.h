@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "scenario.h"
-#include "shell/platform.h"
 
 namespace pastetest {
 

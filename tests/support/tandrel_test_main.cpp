@@ -3,12 +3,15 @@
 // scenario can swap disks or protect them between prompts.
 #include <cstdlib>
 
-#include "shell/mainmenu.h"
-#include "shell/platform.h"
+#include "menu/mainmenu.h"
+#include "pieces/pieceheader.h"
+#include "platform/platform.h"
 
 int main() {
     if (const char* table = std::getenv("TANDREL_TEST_DRIVES")) {
         set_test_drive_file(table);
     }
+    con_init();
+    HeaderSize = 15;
     mainmenu();
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/dirlist.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cut/checkfreespace.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "testconsole.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 /// A fresh host directory, removed again with the object.
 struct ScratchDir {

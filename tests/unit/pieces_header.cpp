@@ -6,7 +6,7 @@
 #include "pieces/readheader.h"
 #include "pieces/writeheader.h"
 #include "pieces_files.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

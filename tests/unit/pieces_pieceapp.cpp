@@ -4,7 +4,7 @@
 
 #include "pieces/pieceapp.h"
 #include "pieces_files.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "shell/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "testconsole.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/dialogue.h"
-#include "shell/numbervalue.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/numbervalue.h"
 #include "testconsole.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace shelltest {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "testconsole.h"
 #include "util/probes.h"
 

@@ -1,0 +1,26 @@
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
+
+namespace {
+
+/// A tone of `hertz` for `milliseconds`, then silence.
+void tone(int hertz, std::uint16_t milliseconds) {
+    con_sound(hertz);
+    waitms(milliseconds);
+    con_nosound();
+}
+
+}  // namespace
+
+void beep() {
+    tone(220, 200);
+}
+
+void tick() {
+    tone(60, 50);
+}
+
+void doublebeep() {
+    beep();
+    beep();
+}

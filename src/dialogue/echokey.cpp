@@ -1,0 +1,11 @@
+#include "dialogue/echokey.h"
+
+#include <string>
+
+#include "platform/platform.h"
+
+void echokey(int key) {
+    if (key >= 32 && key < 127) {
+        con_write(std::string(1, static_cast<char>(key)));
+    }
+}

@@ -1,0 +1,9 @@
+#include "dialogue/dialogue.h"
+
+double elapsedseconds(double start, double now) {
+    if (now < start) {
+        // The clock has passed midnight.
+        return (86400 - start) + now;
+    }
+    return now - start;
+}

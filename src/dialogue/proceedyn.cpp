@@ -1,0 +1,16 @@
+#include "dialogue/dialogue.h"
+#include "dialogue/echokey.h"
+#include "platform/platform.h"
+
+void proceedyn(std::string_view warning) {
+    beep();
+    con_writeln(warning);
+    con_writeln("Proceed??? (y/N) (default = NO)");
+    const int key = con_readkey();
+    echokey(key);
+    con_writeln();
+    if (key == 'J' || key == 'Y' || key == 'j' || key == 'y') {
+        return;
+    }
+    program_halt(4);
+}

@@ -1,0 +1,7 @@
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
+
+double timeofday() {
+    const ClockTime t = clock_now();
+    return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths * 0.01;
+}

@@ -1,0 +1,11 @@
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
+
+void title(std::string_view text) {
+    con_textcolor(Black);
+    con_textbackground(LightGray);
+    con_write(text);
+    con_textcolor(LightGray);
+    con_textbackground(Black);
+    con_writeln();
+}

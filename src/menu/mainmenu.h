@@ -1,0 +1,6 @@
+#pragma once
+
+/// Runs the main menu until the program ends. Never returns.
+[[noreturn]] void mainmenu();
+/// Writes the farewell and ends the program with exit code 0.
+[[noreturn]] void farewell();

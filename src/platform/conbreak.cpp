@@ -1,0 +1,27 @@
+#include "platform/consolestate.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+
+void consolecheckbreak() {
+    ConsoleState& con = consolestate();
+    if (con.terminal && !con.testio) {
+        // Ctrl+C typed ahead while the program works counts at once, as a
+        // signal would (raw mode turns it into a byte).
+        consolereceive(0);
+        if (con.input.find('\x03') != std::string::npos) {
+            consolebreak();
+        }
+    }
+    if (terminal_breaksignal()) {
+        consolebreak();
+    }
+}
+
+void consolebreak() {
+    ConsoleState& con = consolestate();
+    terminal_dropinput();
+    con.input.clear();
+    con.testkeys.clear();
+    consoleemit("^C\n");
+    program_halt(255);
+}

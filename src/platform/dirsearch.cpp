@@ -1,0 +1,123 @@
+#include <cerrno>
+
+#include "platform/alias.h"
+#include "platform/attributes.h"
+#include "platform/dosdirectory.h"
+#include "platform/doserror.h"
+#include "platform/dosname.h"
+#include "platform/hostpath.h"
+#include "platform/platform.h"
+#include "platform/wildcard.h"
+
+namespace {
+
+/// The directory part of a search pattern (with its separator) and the name part.
+struct PatternParts {
+    std::string_view dir;
+    std::string_view name;
+};
+
+PatternParts patternparts(std::string_view pattern) {
+    const auto split = pattern.find_last_of("\\/");
+    if (split != std::string_view::npos) {
+        return {pattern.substr(0, split + 1), pattern.substr(split + 1)};
+    }
+    const bool drive = pattern.size() >= 2 && pattern[1] == ':';
+    return {pattern.substr(0, drive ? 2 : 0), pattern.substr(drive ? 2 : 0)};
+}
+
+/// True when the entry's hidden, system and directory bits are all allowed.
+bool allowed(std::uint8_t attr, std::uint8_t attrmask) {
+    const std::uint8_t special = AttrHidden | AttrSystem | AttrDirectory | AttrVolume;
+    return (attr & special & ~attrmask) == 0;
+}
+
+/// The entry `hostname` of `dir` as a search result under its DOS name.
+SearchRec searchentry(const std::string& dir, const std::string& hostname, std::string dosname) {
+    SearchRec entry;
+    struct stat st {};
+    hoststat(hostjoin(dir, hostname), st);
+    entry.name = std::move(dosname);
+    entry.attr = statattr(st, hostname);
+    entry.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    return entry;
+}
+
+/// Every entry whose DOS name matches the wildcard pattern; "." and ".."
+/// first in a directory below a drive's root.
+void wildcardsearch(const std::string& dir, bool root, std::string_view pattern,
+                    std::uint8_t attrmask, std::vector<SearchRec>& found) {
+    std::vector<std::string> names;
+    hostnames(dir, names);
+    const auto aliases = dosnames(names);
+    if (!root && (attrmask & AttrDirectory) != 0) {
+        for (const char* dots : {".", ".."}) {
+            if (dosmatch(pattern, dots)) {
+                found.push_back(SearchRec{dots, 0, AttrDirectory, {}, 0});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (dosmatch(pattern, aliases[i])) {
+            SearchRec entry = searchentry(dir, names[i], aliases[i]);
+            if (allowed(entry.attr, attrmask)) {
+                found.push_back(std::move(entry));
+            }
+        }
+    }
+}
+
+/// The one entry an exact name means, when it exists and is allowed.
+void namesearch(const std::string& dir, std::string_view pattern, std::uint8_t attrmask,
+                std::vector<SearchRec>& found) {
+    const std::string hostname = matchentry(dir, pattern);
+    struct stat st {};
+    if (lstat(hostjoin(dir, hostname).c_str(), &st) != 0) {
+        return;
+    }
+    SearchRec entry = searchentry(dir, hostname, dosnameof(dir, hostname));
+    if (allowed(entry.attr, attrmask)) {
+        found.push_back(std::move(entry));
+    }
+}
+
+/// Copies the result fields of the next pending entry into `rec`.
+int deliver(SearchRec& rec) {
+    if (rec.next >= rec.pending.size()) {
+        return ErrNoMoreFiles;
+    }
+    const SearchRec& entry = rec.pending[rec.next++];
+    rec.name = entry.name;
+    rec.size = entry.size;
+    rec.attr = entry.attr;
+    return ErrNone;
+}
+
+}  // namespace
+
+int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& rec) {
+    rec = SearchRec{};
+    const PatternParts parts = patternparts(cutpath(pattern));
+    const HostName dir = resolvedos(parts.dir);
+    if (dir.error != 0) {
+        return seterror(dir.error);
+    }
+    if (!hostisdir(dir.path)) {
+        return seterror(ErrPathNotFound);
+    }
+    const std::string_view name = parts.name.empty() ? std::string_view("*.*") : parts.name;
+    const bool dots = name == "." || name == "..";
+    if (haswildcard(name) || dots) {
+        wildcardsearch(dir.path, dir.root, name, attrmask, rec.pending);
+    } else {
+        namesearch(dir.path, name, attrmask, rec.pending);
+    }
+    if (rec.pending.empty()) {
+        return seterror(haswildcard(name) || dots ? ErrNoMoreFiles : ErrFileNotFound);
+    }
+    return seterror(deliver(rec));
+}
+
+int dos_findnext(SearchRec& rec) {
+    return seterror(deliver(rec));
+}

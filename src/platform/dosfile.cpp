@@ -1,0 +1,162 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/attributes.h"
+#include "platform/doserror.h"
+#include "platform/dosname.h"
+#include "platform/filebuffer.h"
+#include "platform/hostpath.h"
+#include "platform/platform.h"
+
+namespace {
+
+/// Makes `f` the open file `fd`; an `fd` that is not a regular file is closed
+/// and refused.
+int attach(DosFile& f, int fd, int recsize, std::string_view dospath, const Drive& drive,
+           bool protectedmedium) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ErrAccessDenied;
+    }
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    f.fd = fd;
+    f.recsize = recsize > 0 ? recsize : 1;
+    f.name = std::string(dospath);
+    f.buffer = std::make_unique<FileBuffer>(drive, protectedmedium);
+    return ErrNone;
+}
+
+/// Makes the entry of a newly created file in `dir` durable too. A file
+/// system that cannot sync a directory (EINVAL) keeps its entries by itself.
+int syncdirectory(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return ErrNone;
+    }
+    const int err = fsync(fd) != 0 && errno != EINVAL ? doserror(errno, ErrDiskWrite) : ErrNone;
+    close(fd);
+    return err;
+}
+
+/// Writes out what waits, makes a written file on a removable drive (any but
+/// C:) durable, its directory entry included, so that its disk can be taken
+/// out, and closes the file.
+int closefile(DosFile& f) {
+    int err = bufferflush(f);
+    const FileBuffer& b = *f.buffer;
+    const bool removable = b.drive.letter != 'C';
+    if (b.written && removable && fsync(f.fd) != 0 && err == ErrNone) {
+        err = doserror(errno, ErrDiskWrite);
+    }
+    if (!b.createdin.empty() && removable && err == ErrNone) {
+        err = syncdirectory(b.createdin);
+    }
+    if (close(f.fd) != 0 && err == ErrNone) {
+        err = doserror(errno, ErrDiskWrite);
+    }
+    f.fd = -1;
+    f.buffer.reset();
+    return err;
+}
+
+/// Opens an existing file for reading and writing, or for reading only on a
+/// write-protected medium (where writes then fail as protected).
+int openexisting(DosFile& f, const HostName& name, std::string_view dospath, int recsize) {
+    bool protectedmedium = name.drive.readonly;
+    int fd = protectedmedium ? -1 : open(name.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && (protectedmedium || errno == EROFS)) {
+        protectedmedium = true;
+        fd = open(name.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    }
+    if (fd < 0) {
+        return doserror(errno, ErrAccessDenied);
+    }
+    return attach(f, fd, recsize, dospath, name.drive, protectedmedium);
+}
+
+/// Closes what `f` still holds and resolves the path it is to open.
+HostName prepareopen(DosFile& f, std::string_view dospath) {
+    if (f.fd >= 0) {
+        closefile(f);
+    }
+    return resolvedos(dospath);
+}
+
+}  // namespace
+
+DosFile::DosFile() = default;
+
+DosFile::~DosFile() {
+    if (fd >= 0) {
+        closefile(*this);
+    }
+}
+
+int file_reset(DosFile& f, std::string_view path, int recsize) {
+    const std::string_view dospath = cutpath(path);
+    const HostName name = prepareopen(f, dospath);
+    if (name.error != 0) {
+        return seterror(name.error);
+    }
+    struct stat st {};
+    if (stat(name.path.c_str(), &st) != 0) {
+        return seterror(staterror(name.path, errno));
+    }
+    // The attribute rule holds for every user: root too is refused.
+    if (!S_ISREG(st.st_mode) || readonlymode(st.st_mode)) {
+        return seterror(ErrAccessDenied);
+    }
+    return seterror(openexisting(f, name, dospath, recsize));
+}
+
+int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks) {
+    const std::string_view dospath = cutpath(path);
+    const HostName name = prepareopen(f, dospath);
+    if (name.error != 0) {
+        return seterror(name.error);
+    }
+    if (name.drive.readonly) {
+        return seterror(ErrWriteProtected);
+    }
+    struct stat st {};
+    const int found = followlinks ? stat(name.path.c_str(), &st) : lstat(name.path.c_str(), &st);
+    // Checked before the open, which would empty the file: a read-only file,
+    // a directory, a device and (not following links) a link are refused.
+    if (found == 0 && (!S_ISREG(st.st_mode) || readonlymode(st.st_mode))) {
+        return seterror(ErrAccessDenied);
+    }
+    const int flags =
+        O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | (followlinks ? 0 : O_NOFOLLOW);
+    const int fd = open(name.path.c_str(), flags, 0666);
+    if (fd < 0) {
+        return seterror(errno == ENOENT ? ErrPathNotFound : doserror(errno, ErrAccessDenied));
+    }
+    const int err = attach(f, fd, recsize, dospath, name.drive, false);
+    if (err == ErrNone) {
+        f.buffer->written = true;
+        f.buffer->createdin = hostparent(name.path);
+    }
+    return seterror(err);
+}
+
+int file_close(DosFile& f) {
+    if (f.fd < 0) {
+        return seterror(ErrInvalidHandle);
+    }
+    return seterror(closefile(f));
+}
+
+int file_flush(DosFile& f) {
+    if (f.fd < 0) {
+        return seterror(ErrInvalidHandle);
+    }
+    int err = bufferflush(f);
+    if (fsync(f.fd) != 0 && err == ErrNone) {
+        err = doserror(errno, ErrDiskWrite);
+    }
+    return seterror(err);
+}

@@ -1,0 +1,72 @@
+#include "platform/dosname.h"
+
+#include "platform/dosdirectory.h"
+#include "platform/hostpath.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool separator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool driveprefix(std::string_view path) {
+    const char c = path.empty() ? '\0' : path[0];
+    return path.size() >= 2 && path[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+}
+
+/// The host directory a path without a leading separator starts from.
+std::string startdir(const Drive& drive, char current) {
+    const std::string cwd = hostcwd();
+    return drive.letter == current && hostbelow(cwd, drive.root) ? cwd : drive.root;
+}
+
+/// Walks `rest` from `dir`, one component at a time, never above `root`.
+std::string walk(std::string dir, const std::string& root, std::string_view rest) {
+    while (!rest.empty()) {
+        std::size_t end = 0;
+        while (end < rest.size() && !separator(rest[end])) {
+            ++end;
+        }
+        const std::string_view component = rest.substr(0, end);
+        rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+        if (component == "..") {
+            dir = dir == root ? dir : hostparent(dir);
+        } else if (!component.empty() && component != ".") {
+            dir = hostjoin(dir, matchentry(dir, component));
+        }
+    }
+    return dir;
+}
+
+}  // namespace
+
+HostName resolvedos(std::string_view dospath) {
+    HostName name;
+    const auto table = drivetable();
+    const char current = currentletter(table);
+    const char letter = driveprefix(dospath) ? dospath[0] : current;
+    const std::string_view rest = driveprefix(dospath) ? dospath.substr(2) : dospath;
+    const Drive* drive = finddrive(table, letter);
+    if (drive == nullptr) {
+        name.error = ErrPathNotFound;
+        return name;
+    }
+    name.drive = *drive;
+    if (!hostisdir(drive->root)) {
+        name.error = ErrDriveNotReady;
+        return name;
+    }
+    const bool absolute = !rest.empty() && separator(rest.front());
+    name.path = walk(absolute ? drive->root : startdir(*drive, current), drive->root, rest);
+    name.root = name.path == drive->root;
+    return name;
+}
+
+std::string_view cutpath(std::string_view path) {
+    return path.substr(0, PathLimit);
+}
+
+std::string dos_to_host(std::string_view dospath) {
+    return resolvedos(dospath).path;
+}

@@ -1,0 +1,62 @@
+#include "platform/drivetable.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/hostpath.h"
+
+namespace {
+
+char upperletter(char letter) {
+    return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+std::string readmounts() {
+    std::ifstream in("/proc/self/mounts");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::vector<Drive> drivetable() {
+    std::vector<Drive> table;
+    if (testdrives(table)) {
+        return table;
+    }
+    return mountdrives(readmounts());
+}
+
+const Drive* finddrive(const std::vector<Drive>& table, char letter) {
+    for (const Drive& drive : table) {
+        if (drive.letter == upperletter(letter)) {
+            return &drive;
+        }
+    }
+    return nullptr;
+}
+
+const Drive* driveholding(const std::vector<Drive>& table, std::string_view hostpath) {
+    const Drive* best = nullptr;
+    for (const Drive& drive : table) {
+        if (hostbelow(hostpath, drive.root) &&
+            (best == nullptr || drive.root.size() > best->root.size())) {
+            best = &drive;
+        }
+    }
+    return best;
+}
+
+char currentletter(const std::vector<Drive>& table) {
+    const Drive* drive = driveholding(table, hostcwd());
+    return drive == nullptr ? 'C' : drive->letter;
+}
+
+const Drive* drivenumbered(const std::vector<Drive>& table, int number) {
+    if (number == 0) {
+        return finddrive(table, currentletter(table));
+    }
+    if (number < 1 || number > 26) {
+        return nullptr;
+    }
+    return finddrive(table, static_cast<char>('A' + number - 1));
+}

@@ -1,0 +1,33 @@
+#include "platform/doserror.h"
+#include "platform/filebuffer.h"
+#include "platform/platform.h"
+
+int file_seek(DosFile& f, std::int64_t record) {
+    if (f.fd < 0) {
+        return seterror(ErrInvalidHandle);
+    }
+    if (record < 0) {
+        return seterror(ErrSeek);
+    }
+    return seterror(bufferseek(f, record * f.recsize));
+}
+
+int file_pos(DosFile& f, std::int64_t& record) {
+    record = 0;
+    if (f.fd < 0) {
+        return seterror(ErrInvalidHandle);
+    }
+    record = bufferpos(*f.buffer) / f.recsize;
+    return seterror(ErrNone);
+}
+
+int file_size(DosFile& f, std::int64_t& records) {
+    records = 0;
+    if (f.fd < 0) {
+        return seterror(ErrInvalidHandle);
+    }
+    std::int64_t bytes = 0;
+    const int err = buffersize(f, bytes);
+    records = bytes / f.recsize;
+    return seterror(err);
+}

@@ -1,0 +1,7 @@
+#include "platform/platform.h"
+
+void iocheck(int errorcode, std::string_view operation, std::string_view file) {
+    if (errorcode != 0) {
+        runtime_error(errorcode, operation, file);
+    }
+}

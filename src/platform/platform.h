@@ -1,0 +1,269 @@
+#pragma once
+// The services Tandrel asks of its host: console, clock, program end, drives,
+// names, attributes, directory search and files. Everything above this header
+// speaks drive letters and backslashes; only the implementation in
+// platform/ knows about '/', termios and errno.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---------------------------------------------------------------- colours
+
+/// The sixteen console colours.
+enum Colour : int {
+    Black = 0,
+    Blue = 1,
+    Green = 2,
+    Cyan = 3,
+    Red = 4,
+    Magenta = 5,
+    Brown = 6,
+    LightGray = 7,
+    DarkGray = 8,
+    LightBlue = 9,
+    LightGreen = 10,
+    LightCyan = 11,
+    LightRed = 12,
+    LightMagenta = 13,
+    Yellow = 14,
+    White = 15,
+};
+
+// ---------------------------------------------------------------- keys
+
+/// Key codes as `con_readkey` delivers them. An extended key arrives as 0,
+/// then one of the scan codes below on the next read.
+enum KeyCode : int {
+    KeyExtended = 0,
+    KeyBackspace = 8,
+    KeyEnter = 13,
+    KeyEsc = 27,
+    ScanF1 = 59,  // F1..F10 are 59..68
+    ScanF10 = 68,
+    ScanHome = 71,
+    ScanUp = 72,
+    ScanPgUp = 73,
+    ScanLeft = 75,
+    ScanRight = 77,
+    ScanEnd = 79,
+    ScanDown = 80,
+    ScanPgDn = 81,
+    ScanInsert = 82,
+    ScanDelete = 83,
+    ScanF11 = 133,
+    ScanF12 = 134,
+};
+
+// ---------------------------------------------------------------- console
+
+/// Makes the console ready: raw mode when standard input is a terminal, the
+/// terminal restored on every way out, signal handlers installed. Called once.
+void con_init();
+
+/// True when standard input is a terminal (raw mode), false for a pipe or file.
+bool con_isterminal();
+
+/// Writes text at once. Byte 248 (the degree sign of the console's code page)
+/// is written as UTF-8; other bytes as they are. "\n" ends a line.
+void con_write(std::string_view text);
+/// Writes text, then ends the line.
+void con_writeln(std::string_view text = {});
+/// Writes a whole number in its shortest decimal form.
+void con_writenum(std::int64_t number);
+
+/// Reads one key without echo and without waiting for ENTER. An extended key
+/// gives 0 and the next call its scan code. End of input ends the program
+/// with exit code 255; Ctrl+C is the break request (exit code 255).
+int con_readkey();
+/// Reads a line, echoed as typed with backspace editing, until ENTER; the line
+/// end is echoed. At most 255 characters are kept.
+std::string con_readline();
+
+/// Clears the screen in the current background colour; the cursor goes to 1,1.
+void con_clrscr();
+/// Places the cursor at column and row, both counted from 1.
+void con_gotoxy(int column, int row);
+void con_textcolor(int colour);
+void con_textbackground(int colour);
+/// The terminal's own default colours.
+void con_normvideo();
+/// Starts a tone (the terminal bell) and stops it.
+void con_sound(int hertz);
+void con_nosound();
+
+/// On a terminal: shows `text` on the current (empty) line as a passing status
+/// that the next call replaces; an empty text erases it, leaving the line and
+/// the cursor as they were. Writes nothing on a pipe or in test io. Like every
+/// console write it notices a pending break.
+void con_status(std::string_view text);
+
+/// Test only: keys are taken from `keys` instead of standard input (end of
+/// them is end of input) and output is appended to `*screen` instead of
+/// standard output. Pass an empty key text and nullptr to go back.
+void con_use_test_io(std::string keys, std::string* screen);
+
+// ---------------------------------------------------------------- clock
+
+struct ClockTime {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int hundredths = 0;
+};
+
+/// The local time of day.
+ClockTime clock_now();
+/// Milliseconds on a monotonic clock.
+std::int64_t clock_ms();
+/// Sleeps for a short slice (about a millisecond), so that waits do not spin.
+void clock_nap();
+
+// ---------------------------------------------------------------- program end
+
+/// Restores the terminal and ends the program with the exit code. Never returns.
+[[noreturn]] void program_halt(int exitcode);
+/// The run-time error report: one line with the error number, the operation
+/// and the file, then the program ends with the error number as exit code.
+[[noreturn]] void runtime_error(int errorcode, std::string_view operation, std::string_view file);
+/// Ends the program with the run-time error report when `errorcode` is not 0.
+void iocheck(int errorcode, std::string_view operation, std::string_view file);
+
+// ---------------------------------------------------------------- error numbers
+
+enum DosError : int {
+    ErrNone = 0,
+    ErrFileNotFound = 2,
+    ErrPathNotFound = 3,
+    ErrTooManyFiles = 4,
+    ErrAccessDenied = 5,
+    ErrInvalidHandle = 6,
+    ErrNoMoreFiles = 18,
+    ErrDiskRead = 100,
+    ErrDiskWrite = 101,
+    ErrWriteProtected = 150,
+    ErrDriveNotReady = 152,
+    ErrHardware = 162,
+};
+
+// ---------------------------------------------------------------- attributes
+
+enum Attribute : std::uint8_t {
+    AttrReadOnly = 0x01,
+    AttrHidden = 0x02,
+    AttrSystem = 0x04,
+    AttrVolume = 0x08,
+    AttrDirectory = 0x10,
+    AttrArchive = 0x20,
+    AttrAny = 0x3F,
+};
+
+/// Only the first 79 characters of a path reach a file operation.
+inline constexpr std::size_t PathLimit = 79;
+
+// ---------------------------------------------------------------- drives
+
+/// Free bytes of a drive (0 = current drive, 1 = A: ... 26 = Z:); -1 when
+/// there is no such drive or its root cannot be read.
+std::int64_t dos_diskfree(int drive);
+/// Total size in bytes of a drive, numbered as for `dos_diskfree`; -1 likewise.
+std::int64_t dos_disksize(int drive);
+
+/// The current directory of a drive (0 = current) in DOS form: "C:\home\ann",
+/// a root as "C:\".
+std::string dos_getdir(int drive);
+
+/// A drive of the test table: a host directory standing for a drive letter.
+struct TestDrive {
+    char letter = 'A';
+    std::string directory;       ///< host directory that is the drive's root
+    std::int64_t capacity = -1;  ///< bytes the medium holds, -1 for the host's own
+    bool readonly = false;       ///< write-protected medium
+};
+/// Test only: the drive table becomes `drives` (C: included if listed).
+void set_test_drives(std::vector<TestDrive> drives);
+/// Test only: the drive table is read from this file at every drive query,
+/// one drive a line: letter, TAB, directory, TAB, capacity, TAB, 0 or 1.
+void set_test_drive_file(std::string path);
+
+/// The host path a DOS path names (component by component: exact name,
+/// then case-insensitive, then 8.3 alias; unmatched components as given).
+std::string dos_to_host(std::string_view dospath);
+/// The DOS form of a host path (drive letter, backslashes, 8.3 names).
+std::string host_to_dos(std::string_view hostpath);
+
+// ---------------------------------------------------------------- attributes and search
+
+/// Reads the attributes of the file or directory at `path`; `attr` is 0 when
+/// the query fails. Returns the DOS error, 0 on success.
+int dos_getfattr(std::string_view path, std::uint8_t& attr);
+/// Sets read-only (and keeps the rest as the host allows). Returns the DOS error.
+int dos_setfattr(std::string_view path, std::uint8_t attr);
+
+/// One directory entry of a search, and the state of the search.
+struct SearchRec {
+    std::string name;       ///< DOS name, at most 12 characters
+    std::int64_t size = 0;  ///< bytes
+    std::uint8_t attr = 0;
+    // state of the search, for dos_findnext
+    std::vector<SearchRec> pending;
+    std::size_t next = 0;
+};
+/// Starts a search: `pattern` is a directory, a backslash and a name pattern
+/// ("*.*", "?" and "*" wildcards, or an exact name); entries whose attributes
+/// are outside `attrmask` (directory, hidden, system, volume) are skipped.
+/// Returns 0 with the first entry in `rec`, or the DOS error (18: no entry).
+int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& rec);
+/// The next entry of the search; 18 when none is left.
+int dos_findnext(SearchRec& rec);
+
+// ---------------------------------------------------------------- files
+
+struct FileBuffer;
+
+/// An open file: records of a fixed size, buffered in large fixed blocks.
+struct DosFile {
+    DosFile();
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    int fd = -1;
+    int recsize = 1;
+    std::string name;  ///< the DOS path it was opened by
+    std::unique_ptr<FileBuffer> buffer;
+};
+
+/// Opens an existing file for reading and writing. A read-only file, a
+/// directory or anything not a regular file gives access denied (5).
+int file_reset(DosFile& f, std::string_view path, int recsize);
+/// Creates a file, or empties an existing one, open for reading and writing.
+/// With `followlinks` false a symbolic link at the path is refused (5).
+int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks = true);
+/// Writes what is buffered and closes the file.
+int file_close(DosFile& f);
+/// Deletes a (closed) file.
+int file_erase(std::string_view path);
+/// Moves to a record (0-based).
+int file_seek(DosFile& f, std::int64_t record);
+int file_pos(DosFile& f, std::int64_t& record);
+/// The size in whole records.
+int file_size(DosFile& f, std::int64_t& records);
+/// Reads up to `count` records; `done` tells how many were read. Reaching the
+/// end of the file is no error.
+int file_blockread(DosFile& f, void* data, std::int64_t count, std::int64_t& done);
+/// Writes `count` records; `done` tells how many reached the file (a full
+/// medium stores fewer and answers 101).
+int file_blockwrite(DosFile& f, const void* data, std::int64_t count, std::int64_t& done);
+/// Reads exactly one record; fewer bytes is error 100.
+int file_readrec(DosFile& f, void* record);
+/// Writes exactly one record; fewer bytes is error 101.
+int file_writerec(DosFile& f, const void* record);
+/// Writes what is buffered and makes it durable on the medium (fsync).
+int file_flush(DosFile& f);
+
+/// The error code of the last file, attribute or search operation; reading it
+/// clears it.
+int dos_ioresult();

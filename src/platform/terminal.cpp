@@ -1,0 +1,151 @@
+#include "platform/terminal.h"
+
+#include <termios.h>
+#include <unistd.h>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+termios saved{};    // the settings found at start-up
+termios rawmode{};  // the same, made raw
+volatile std::sig_atomic_t haveterminal = 0;
+volatile std::sig_atomic_t ended = 0;
+volatile std::sig_atomic_t breaksignal = 0;
+
+/// Signals that end the program: the terminal is restored, then the signal
+/// is raised again with the action it had before, so that the exit status
+/// still tells the signal.
+constexpr std::array<int, 8> EndingSignals{SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                           SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
+std::array<struct sigaction, EndingSignals.size()> previous{};
+
+termios makeraw(termios mode) {
+    mode.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    // OPOST stays on, so that "\n" still reaches the screen as CR LF.
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+bool inforeground() {
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+void handle(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
+    sigaction(sig, &action, nullptr);
+}
+
+void oninterrupt(int) {
+    breaksignal = 1;
+}
+
+void onending(int sig) {
+    int err = errno;
+    terminal_end();
+    for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+        if (EndingSignals[i] == sig) {
+            sigaction(sig, &previous[i], nullptr);
+        }
+    }
+    // Still blocked here, so it takes effect when the handler returns.
+    raise(sig);
+    errno = err;
+}
+
+void onstop(int) {
+    int err = errno;
+    terminal_raw(false);
+    handle(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
+    handle(SIGTSTP, onstop);
+    terminal_raw(true);
+    errno = err;
+}
+
+void oncontinue(int) {
+    int err = errno;
+    terminal_raw(true);
+    errno = err;
+}
+
+/// A signal ignored when the program started (as under nohup) stays ignored.
+bool ignored(int sig) {
+    struct sigaction current {};
+    sigaction(sig, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+void installhandlers() {
+    for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+        if (ignored(EndingSignals[i])) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = onending;
+        sigemptyset(&action.sa_mask);
+        sigaction(EndingSignals[i], &action, &previous[i]);
+    }
+    if (!ignored(SIGINT)) {
+        handle(SIGINT, oninterrupt);
+    }
+    if (!ignored(SIGTSTP)) {
+        handle(SIGTSTP, onstop);
+    }
+    handle(SIGCONT, oncontinue);
+    // A console write to a closed pipe is then an error result, not death.
+    handle(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+bool terminal_setup() {
+    if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        rawmode = makeraw(saved);
+        haveterminal = 1;
+        std::atexit(terminal_end);
+    }
+    installhandlers();
+    terminal_raw(true);
+    return haveterminal != 0;
+}
+
+void terminal_raw(bool on) {
+    if (!haveterminal || (on && (ended || !inforeground()))) {
+        return;
+    }
+    // A background process may restore the settings too: no SIGTTOU stop.
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    tcsetattr(STDIN_FILENO, TCSANOW, on ? &rawmode : &saved);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void terminal_end() {
+    ended = 1;
+    terminal_raw(false);
+}
+
+void terminal_dropinput() {
+    if (haveterminal) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
+    }
+}
+
+bool terminal_breaksignal() {
+    return breaksignal != 0;
+}

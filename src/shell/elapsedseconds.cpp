@@ -1,9 +1,0 @@
-#include "shell/dialogue.h"
-
-double elapsedseconds(double start, double now) {
-    if (now < start) {
-        // The clock has passed midnight.
-        return (86400 - start) + now;
-    }
-    return now - start;
-}

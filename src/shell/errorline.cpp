@@ -1,7 +1,0 @@
-#include "shell/dialogue.h"
-#include "shell/platform.h"
-
-void errorline(std::string_view text) {
-    beep();
-    con_writeln(text);
-}

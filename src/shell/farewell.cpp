@@ -1,9 +1,0 @@
-#include "shell/mainmenu.h"
-#include "shell/platform.h"
-
-void farewell() {
-    con_writeln();
-    con_writeln();
-    con_writeln("Thanks for using Tandrel!");
-    program_halt(0);
-}

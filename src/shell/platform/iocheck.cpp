@@ -1,7 +1,0 @@
-#include "shell/platform.h"
-
-void iocheck(int errorcode, std::string_view operation, std::string_view file) {
-    if (errorcode != 0) {
-        runtime_error(errorcode, operation, file);
-    }
-}

@@ -1,7 +1,0 @@
-#include "shell/dialogue.h"
-#include "shell/platform.h"
-
-double timeofday() {
-    const ClockTime t = clock_now();
-    return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths * 0.01;
-}
