@@ -1,7 +1,6 @@
 #pragma once
-// What the fault scenarios share: large files that take no room, a record of
-// a file that tells whether anything touched it, and the drive table file of
-// the test executable when it runs on a terminal instead of through Scenario.
+// What the fault scenarios share: large files that take no room, and a record
+// of a file that tells whether anything touched it.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +10,9 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
 #include "scenario.h"
 
 namespace faulttest {
@@ -36,15 +33,6 @@ inline void sparsefile(const fs::path& file, std::int64_t size, std::string_view
     EXPECT_EQ(::pwrite(fd, last.data(), last.size(), size - MarkBytes),
               static_cast<ssize_t>(last.size()));
     ::close(fd);
-}
-
-/// `size` bytes of `file` from byte offset `from` (fewer at its end).
-inline std::string readat(const fs::path& file, std::int64_t from, std::int64_t size) {
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(from);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    return bytes.substr(0, static_cast<std::size_t>(in.gcount()));
 }
 
 /// What shows whether a file was written to: its size, its modification time
@@ -70,26 +58,9 @@ inline FileStamp stamp(const fs::path& file) {
     return s;
 }
 
-/// The size of a file, -1 when there is none.
-inline std::int64_t filesize(const fs::path& file) {
-    std::error_code err;
-    const auto size = fs::file_size(file, err);
-    return err ? -1 : static_cast<std::int64_t>(size);
-}
-
 /// True when the file system of `dir` has `bytes` free.
 inline bool roomfor(const fs::path& dir, std::int64_t bytes) {
     return fs::space(dir).available >= static_cast<std::uintmax_t>(bytes);
-}
-
-/// Writes the drive table file of the test executable (the file that
-/// TANDREL_TEST_DRIVES names): one drive a line.
-inline void writedrives(const fs::path& table, const std::vector<TestDrive>& drives) {
-    std::ofstream out(table, std::ios::trunc);
-    for (const TestDrive& d : drives) {
-        out << d.letter << '\t' << d.directory << '\t' << d.capacity << '\t' << (d.readonly ? 1 : 0)
-            << '\n';
-    }
 }
 
 }  // namespace faulttest

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cut_steps.h"
+#include "drivetable.h"
 #include "fault_support.h"
 #include "paste_support.h"
 #include "pty_program.h"
@@ -37,10 +38,9 @@ struct TerminalRun {
 
     void start() {
         const fs::path table = tmp.path() / "drives.tab";
-        writedrives(table, {{'C', tmp.path().string()},
-                            {'A', (tmp.path() / "DISK1").string(), DiskCapacity}});
-        program = std::make_unique<PtyProgram>(
-            before, PtyStart{TANDREL_TEST_BIN, tmp.path().string(), table.string()});
+        writedrivetable(table, {{'C', {tmp.path()}}, {'A', {tmp / "DISK1", DiskCapacity}}});
+        program =
+            std::make_unique<PtyProgram>(before, PtyStart{TANDREL_TEST_BIN, tmp.path(), table});
     }
     /// Waits for `prompt` and answers with `keys`.
     void answer(std::string_view prompt, std::string_view keys) {

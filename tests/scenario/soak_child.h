@@ -5,28 +5,25 @@
 // has it ended, or is it still busy?
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "drivetable.h"
+#include "keys.h"
+#include "pty_program.h"
 #include "scenario.h"
 #include "soak_world.h"
-
-extern char** environ;
 
 namespace soak {
 
@@ -169,99 +166,22 @@ class PipeChild : public Child {
     std::vector<char> set_;
 };
 
-/// The settings of a terminal that matter for raw mode.
-inline bool samesettings(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
-}
-
-/// The settings a fresh pseudo-terminal starts with (cooked mode).
-inline termios freshsettings() {
-    int master = -1;
-    int slave = -1;
-    termios mode{};
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-        ::tcgetattr(slave, &mode);
-        ::close(master);
-        ::close(slave);
-    }
-    return mode;
-}
-
 /// The program on a pseudo-terminal of its own; the slave side is kept open
-/// here so that the terminal's settings can be read after the program ends.
+/// there so that the terminal's settings can be read after the program ends.
 class PtyChild : public Child {
   public:
     PtyChild(const fs::path& workdir, const termios& mode) : workdir_(workdir), mode_(mode) {}
-    ~PtyChild() override {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (slave_ >= 0) {
-            ::close(slave_);
-        }
-        if (master_ >= 0) {
-            ::close(master_);
-        }
-    }
-    PtyChild(const PtyChild&) = delete;
-    PtyChild& operator=(const PtyChild&) = delete;
 
     void start() override {
-        std::vector<std::string> env;
-        for (char** var = environ; *var != nullptr; ++var) {
-            const std::string_view text = *var;
-            if (!text.starts_with("TERM=") && !text.starts_with("TANDREL_TEST_DRIVES=")) {
-                env.emplace_back(text);
-            }
-        }
-        env.emplace_back("TERM=xterm");
-        env.push_back("TANDREL_TEST_DRIVES=" + tablefile().string());
-        std::vector<char*> envp;
-        for (auto& var : env) {
-            envp.push_back(var.data());
-        }
-        envp.push_back(nullptr);
-        std::string program = TANDREL_TEST_BIN;
-        char* argv[] = {program.data(), nullptr};
-        const std::string dir = workdir_.string();
-        winsize size{25, 80, 0, 0};
-        termios settings = mode_;
-        pid_ = ::forkpty(&master_, nullptr, &settings, &size);
-        if (pid_ == 0) {
-            if (::chdir(dir.c_str()) == 0) {
-                ::execve(argv[0], argv, envp.data());
-            }
-            ::_exit(127);
-        }
-        if (pid_ > 0) {
-            ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-            slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        }
+        program_ = std::make_unique<ptytest::PtyProgram>(
+            mode_, ChildStart{TANDREL_TEST_BIN, workdir_, tablefile()});
     }
 
     void send(std::string_view keys) override {
-        std::size_t done = 0;
-        while (done < keys.size()) {
-            const ssize_t n = ::write(master_, keys.data() + done, keys.size() - done);
-            if (n <= 0) {
-                return;  // the program has ended: settle tells
-            }
-            done += static_cast<std::size_t>(n);
-        }
+        program_->offer(keys);  // refused once the program has ended: settle tells
     }
 
-    void drives(const DriveTable& table) override {
-        std::ostringstream text;
-        for (const auto& [letter, entry] : table) {
-            text << letter << '\t' << entry.dir.string() << '\t' << entry.capacity << '\t'
-                 << (entry.readonly ? 1 : 0) << '\n';
-        }
-        // Written aside and renamed, so that the program never reads half a table.
-        tabledir_.file("drives.new", text.str());
-        fs::rename(tabledir_.path() / "drives.new", tablefile());
-    }
+    void drives(const DriveTable& table) override { writedrivetable(tablefile(), table); }
 
     Stand settle(Clock::duration limit) override {
         const auto deadline = Clock::now() + limit;
@@ -270,11 +190,12 @@ class PtyChild : public Child {
         // left for the program and no output coming, counts.
         int seen = 0;
         for (;;) {
-            const bool output = drain(200us);
-            if (reap()) {
+            const bool output = program_->drain(200us);
+            if (program_->ended()) {
                 return Stand::Ended;
             }
-            seen = !output && pending() == 0 && waitingforkeys(pid_) ? seen + 1 : 0;
+            seen = !output && program_->pending() == 0 && waitingforkeys(program_->pid()) ? seen + 1
+                                                                                          : 0;
             if (seen >= 3) {
                 return Stand::Reading;
             }
@@ -286,80 +207,37 @@ class PtyChild : public Child {
 
     std::string plain() override {
         // Escape sequences hold no line end: the text up to the last one is final.
-        const auto end = raw_.rfind('\n');
+        const std::string& raw = program_->output();
+        const auto end = raw.rfind('\n');
         if (end != std::string::npos && end + 1 > converted_) {
-            plain_ += plaintext(std::string_view(raw_).substr(converted_, end + 1 - converted_));
+            plain_ += plaintext(std::string_view(raw).substr(converted_, end + 1 - converted_));
             converted_ = end + 1;
         }
-        return plain_ + plaintext(std::string_view(raw_).substr(converted_));
+        return plain_ + plaintext(std::string_view(raw).substr(converted_));
     }
 
     /// Closing the terminal would hang it up: Ctrl+C is its way to end.
-    void endinput() override { send("\x03"); }
+    void endinput() override { send(keys::CtrlC); }
 
     int exitcode() override {
-        const auto deadline = Clock::now() + 5s;
-        while (!reap() && Clock::now() < deadline) {
-            drain(1ms);
-        }
-        if (!ended_) {
-            return -1;
-        }
-        return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+        const int status = program_->waitstatus(5s);
+        return status < 0 ? -1 : exitcodeof(status);
     }
 
     /// The terminal must be back in the settings it had before the program.
     std::string leftover() override {
-        termios now{};
-        if (::tcgetattr(slave_, &now) != 0) {
-            return "cannot read the terminal's settings";
-        }
-        return samesettings(now, mode_) ? "" : "the terminal's settings were not restored";
+        return samesettings(program_->settings(), mode_)
+                   ? ""
+                   : "the terminal's settings were not restored";
     }
 
   private:
     fs::path tablefile() const { return tabledir_.path() / "drives"; }
 
-    /// Reads what the program wrote within `wait`; true when there was something.
-    bool drain(std::chrono::microseconds wait) {
-        pollfd in{master_, POLLIN, 0};
-        bool got = false;
-        auto timeout = static_cast<int>(std::max<long>(1, wait.count() / 1000));
-        while (::poll(&in, 1, timeout) > 0 && (in.revents & POLLIN) != 0) {
-            char bytes[4096];
-            const ssize_t n = ::read(master_, bytes, sizeof bytes);
-            if (n <= 0) {
-                break;
-            }
-            raw_.append(bytes, static_cast<std::size_t>(n));
-            got = true;
-            timeout = 0;
-        }
-        return got;
-    }
-
-    /// Keys written to the terminal that the program has not read yet.
-    int pending() const {
-        int count = 0;
-        return ::ioctl(slave_, FIONREAD, &count) == 0 ? count : -1;
-    }
-
-    bool reap() {
-        if (!ended_ && pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
-            ended_ = true;
-        }
-        return ended_ || pid_ <= 0;
-    }
-
     fs::path workdir_;
     termios mode_;
     TempDir tabledir_;
-    int master_ = -1;
-    int slave_ = -1;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int status_ = 0;
-    std::string raw_;
+    std::unique_ptr<ptytest::PtyProgram> program_;
     std::string plain_;
     std::size_t converted_ = 0;
 };

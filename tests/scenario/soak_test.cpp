@@ -82,18 +82,7 @@ void diskevents(Alphabet& into, int weight) {
     into.push_back({1, {Act::DiskBlank, "", 0}});
 }
 
-constexpr std::string_view Enter = "\n";
-constexpr std::string_view Esc = "\x1b";
-constexpr std::string_view Up = "\x1b[A";
-constexpr std::string_view Down = "\x1b[B";
-constexpr std::string_view Right = "\x1b[C";
-constexpr std::string_view Left = "\x1b[D";
-constexpr std::string_view Home = "\x1b[H";
-constexpr std::string_view PgUp = "\x1b[5~";
-constexpr std::string_view PgDn = "\x1b[6~";
-constexpr std::string_view F1 = "\x1bOP";
-constexpr std::string_view CtrlC = "\x03";
-constexpr std::string_view Nul("\0", 1);
+using namespace keys;
 
 /// The keys of every question, and the question they answer: the text that
 /// shows it is on the screen.
@@ -321,27 +310,6 @@ const Token& draw(const Alphabet& alphabet, std::mt19937& rng) {
         at -= choice.weight;
     }
     return alphabet.back().token;
-}
-
-/// `text` in C notation, control characters escaped.
-std::string cnotation(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20 || byte >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x\"\"", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 /// The run-time error number the output reports last; -1 for none.

@@ -18,18 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "drivetable.h"
 #include "paste_support.h"
 #include "scenario.h"
 
 namespace soak {
-
-/// One line of the drive table.
-struct DriveEntry {
-    fs::path dir;
-    std::int64_t capacity = -1;
-    bool readonly = false;
-};
-using DriveTable = std::map<char, DriveEntry>;
 
 /// What a path holds: its type, size, rights, time and contents.
 struct Entry {
@@ -43,11 +36,6 @@ struct Entry {
 /// Every path below a directory, relative to it.
 using Snapshot = std::map<std::string, Entry>;
 
-inline std::string filebytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 inline Entry entryof(const fs::path& path) {
     Entry entry;
     struct stat st {};
@@ -60,7 +48,7 @@ inline Entry entryof(const fs::path& path) {
     entry.mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     if (entry.type == fs::file_type::regular) {
         entry.size = static_cast<std::uintmax_t>(st.st_size);
-        entry.contents = std::hash<std::string>{}(filebytes(path));
+        entry.contents = std::hash<std::string>{}(readbytes(path));
     }
     return entry;
 }

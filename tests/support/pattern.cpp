@@ -1,7 +1,7 @@
 // The byte pattern of patterned test files.
 #include <algorithm>
 
-#include "scenario.h"
+#include "pattern.h"
 
 namespace {
 
@@ -23,4 +23,9 @@ std::string patternbytes(std::int64_t from, std::int64_t size) {
         bytes[i] = static_cast<char>(patternword(pos / 8) >> (8 * (pos % 8)));
     }
     return bytes;
+}
+
+std::string seededbytes(std::int64_t size, unsigned seed) {
+    // Each seed has a stretch of the pattern of its own, far from the others.
+    return patternbytes(static_cast<std::int64_t>(seed) << 40, size);
 }

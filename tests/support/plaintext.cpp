@@ -1,8 +1,9 @@
 // Output of the program as it would read, escape sequences taken out.
 #include <algorithm>
 
+#include "plaintext.h"
+
 #include "plainappend.h"
-#include "scenario.h"
 
 namespace {
 
@@ -103,4 +104,12 @@ std::string plaintext(std::string_view raw) {
         plain += '\r';
     }
     return plain;
+}
+
+int occurrences(std::string_view all, std::string_view text) {
+    int count = 0;
+    for (auto at = all.find(text); at != std::string_view::npos; at = all.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
 }

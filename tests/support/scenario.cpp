@@ -2,12 +2,12 @@
 // buffer by a thread of its own, so that the child never waits for the test.
 #include "scenario.h"
 
+#include "drivetable.h"
 #include "plainappend.h"
+#include "startchild.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +28,6 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -40,47 +38,6 @@ constexpr std::size_t ShownOutput = 1500;
 /// How many of the last dialogue steps a failure message shows.
 constexpr std::size_t ShownSteps = 8;
 
-/// One line of the test drive table.
-struct DriveEntry {
-    fs::path dir;
-    std::int64_t capacity = -1;
-    bool readonly = false;
-};
-
-/// A broken pipe to a child that has ended is an answer, not a reason to die.
-void ignoresigpipe() {
-    static const bool ignored = [] {
-        struct sigaction action {};
-        action.sa_handler = SIG_IGN;
-        ::sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGPIPE, &action, nullptr) == 0;
-    }();
-    (void)ignored;
-}
-
-/// `text` in C notation, control characters escaped, for messages.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 /// An absolute, normal path without a trailing separator.
 fs::path cleanpath(const fs::path& path) {
     fs::path clean = fs::absolute(path).lexically_normal();
@@ -90,70 +47,13 @@ fs::path cleanpath(const fs::path& path) {
     return clean;
 }
 
-/// The exit code of a wait status: the code, or 128 + the signal.
-int exitcodeof(int status) {
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-}
-
-/// The environment of the child: the test's own, TERM=xterm, and the drive
-/// table only where one is given.
-std::vector<std::string> childenvironment(const std::string& drivetable) {
-    std::vector<std::string> env;
-    for (char** var = environ; *var != nullptr; ++var) {
-        const std::string_view text = *var;
-        if (!text.starts_with("TERM=") && !text.starts_with("TANDREL_TEST_DRIVES=")) {
-            env.emplace_back(text);
-        }
-    }
-    env.emplace_back("TERM=xterm");
-    if (!drivetable.empty()) {
-        env.push_back("TANDREL_TEST_DRIVES=" + drivetable);
-    }
-    return env;
-}
-
-/// Pointers to the strings, ended by a null pointer, as execve takes them.
-std::vector<char*> argvector(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (auto& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-/// In the forked child: only async-signal-safe calls until execve.
-[[noreturn]] void runchild(int input, int output, const char* workdir, char* const* argv,
-                           char* const* envp, std::string_view failure) {
-    ::setpgid(0, 0);  // a group of its own, so that killing it takes all it started
-    ::dup2(input, STDIN_FILENO);
-    ::dup2(output, STDOUT_FILENO);
-    ::dup2(output, STDERR_FILENO);
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    ::sigemptyset(&action.sa_mask);
-    ::sigaction(SIGPIPE, &action, nullptr);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (::chdir(workdir) == 0) {
-        ::execve(argv[0], argv, envp);
-    }
-    ssize_t written = ::write(STDERR_FILENO, failure.data(), failure.size());
-    (void)written;
-    ::_exit(127);
-}
-
 }  // namespace
 
 struct Scenario::State {
     bool testexe = false;
     fs::path workdir;
     std::unique_ptr<TempDir> tabledir;  // holds the drive table of the test executable
-    std::map<char, DriveEntry> drives;
+    DriveTable drives;
 
     pid_t pid = -1;
     bool reaped = false;
@@ -197,55 +97,19 @@ void Scenario::State::note(std::string step) {
 }
 
 void Scenario::State::writetable() {
-    std::ostringstream table;
-    for (const auto& [letter, entry] : drives) {
-        table << letter << '\t' << entry.dir.string() << '\t' << entry.capacity << '\t'
-              << (entry.readonly ? 1 : 0) << '\n';
-    }
-    // Written aside and renamed, so that the program never reads half a table.
-    const fs::path temporary = tablefile().string() + ".new";
-    tabledir->file(temporary.filename(), table.str());
-    std::error_code err;
-    fs::rename(temporary, tablefile(), err);
-    if (err) {
-        ADD_FAILURE() << "cannot replace the drive table " << tablefile() << ": " << err.message();
-    }
+    writedrivetable(tablefile(), drives);
 }
 
 void Scenario::State::spawn() {
-    ignoresigpipe();
-    int in[2];
-    int out[2];
-    // Close-on-exec, so that no other child holds these pipes open.
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "cannot make pipes: " << std::strerror(errno);
+    const ChildProcess child = startonpipes(ChildStart{
+        testexe ? TANDREL_TEST_BIN : TANDREL_BIN, workdir, testexe ? tablefile() : fs::path()});
+    if (child.pid < 0) {
         nochild();
         return;
     }
-    std::vector<std::string> args{testexe ? TANDREL_TEST_BIN : TANDREL_BIN};
-    std::vector<std::string> env = childenvironment(testexe ? tablefile().string() : "");
-    const std::vector<char*> argv = argvector(args);
-    const std::vector<char*> envp = argvector(env);
-    const std::string dir = workdir.string();
-    const std::string failure = "cannot start " + args[0] + " in " + dir + "\n";
-    pid = ::fork();
-    if (pid == 0) {
-        runchild(in[0], out[1], dir.c_str(), argv.data(), envp.data(), failure);
-    }
-    if (pid > 0) {
-        ::setpgid(pid, pid);  // as the child does, so that the group exists at once
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    if (pid < 0) {
-        ADD_FAILURE() << "cannot fork: " << std::strerror(errno);
-        ::close(in[1]);
-        ::close(out[0]);
-        nochild();
-        return;
-    }
-    input = in[1];
-    output = out[0];
+    pid = child.pid;
+    input = child.input;
+    output = child.output;
     reader = std::thread([this] { readoutput(); });
 }
 
@@ -435,7 +299,7 @@ bool Scenario::expect(std::string_view text, std::chrono::milliseconds timeout,
         const std::size_t at = plain.find(text, std::min(s_->matched, plain.size()));
         if (at != std::string::npos) {
             s_->matched = at + text.size();
-            s_->note("expect " + quoted(text));
+            s_->note("expect " + cnotation(text));
             return true;
         }
         if (s_->eof || Clock::now() >= deadline) {
@@ -452,16 +316,16 @@ bool Scenario::expect(std::string_view text, std::chrono::milliseconds timeout,
         << (ended ? "the program's output ended"
                   : "timed out after " + std::to_string(timeout.count()) + " ms")
         << " without the text\n"
-        << s_->describe("wanted " + quoted(text));
-    s_->note("expect " + quoted(text) + " FAILED");
+        << s_->describe("wanted " + cnotation(text));
+    s_->note("expect " + cnotation(text) + " FAILED");
     return false;
 }
 
 void Scenario::keys(std::string_view bytes) {
     start();
-    s_->note("keys " + quoted(bytes));
+    s_->note("keys " + cnotation(bytes));
     if (s_->input < 0) {
-        ADD_FAILURE() << "keys " << quoted(bytes) << " sent after the input was closed";
+        ADD_FAILURE() << "keys " << cnotation(bytes) << " sent after the input was closed";
         return;
     }
     std::size_t done = 0;

@@ -20,44 +20,12 @@
 #include <string>
 #include <string_view>
 
-namespace fs = std::filesystem;
-
-/// Escape sequences of the output stripped: the plain text as it would read.
-std::string plaintext(std::string_view raw);
-
-/// A fresh temporary directory with an 8.3-safe name (/tmp/tdXXXXXX), removed
-/// with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    /// Writes a file of `bytes` (created with its directories).
-    fs::path file(const fs::path& relative, std::string_view bytes) const;
-    /// A file of `size` bytes of a position-dependent pattern (`patternbytes`
-    /// from 0), written in chunks, so that it may be large.
-    fs::path patterned(const fs::path& relative, std::int64_t size) const;
-    /// A directory (with its parents).
-    fs::path dir(const fs::path& relative) const;
-
-  private:
-    fs::path path_;
-};
-
-/// The bytes at positions `from` .. `from` + `size` - 1 (counted from 0) of
-/// a patterned file: every byte depends on its position, and no stretch
-/// repeats another, so a byte out of place or a stretch copied twice shows.
-std::string patternbytes(std::int64_t from, std::int64_t size);
-
-/// Reads a whole file as bytes (fails the test if it cannot be read).
-std::string readbytes(const fs::path& file);
-/// The DOS form of a host path on the real drive table: "C:" and backslashes
-/// ("/tmp/tdAb12Cd/FILE.TXT" is "C:\tmp\tdAb12Cd\FILE.TXT", "/" is "C:\").
-/// A relative path is taken from the test's own current directory. No 8.3
-/// aliases are made: give 8.3 names to what the program must name.
-std::string dospath(const fs::path& host);
+#include "dospath.h"
+#include "keys.h"
+#include "pattern.h"
+#include "plaintext.h"
+#include "readbytes.h"
+#include "tempdir.h"
 
 class Scenario {
   public:
@@ -95,14 +63,14 @@ class Scenario {
     void key(char k) { keys(std::string_view(&k, 1)); }
     /// Sends the text and a line end.
     void line(std::string_view text);
-    /// Common keys as the terminal sends them.
-    static constexpr std::string_view Enter = "\n";
-    static constexpr std::string_view Esc = "\x1b";
-    static constexpr std::string_view Up = "\x1b[A";
-    static constexpr std::string_view Down = "\x1b[B";
-    static constexpr std::string_view PgUp = "\x1b[5~";
-    static constexpr std::string_view PgDn = "\x1b[6~";
-    static constexpr std::string_view F1 = "\x1bOP";
+    /// Common keys as the terminal sends them (all are in keys.h).
+    static constexpr std::string_view Enter = keys::Enter;
+    static constexpr std::string_view Esc = keys::Esc;
+    static constexpr std::string_view Up = keys::Up;
+    static constexpr std::string_view Down = keys::Down;
+    static constexpr std::string_view PgUp = keys::PgUp;
+    static constexpr std::string_view PgDn = keys::PgDn;
+    static constexpr std::string_view F1 = keys::F1;
     /// Closes the child's input (end of input).
     void closeinput();
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scenario.h"
+#include "tempdir.h"
+
+#include "pattern.h"
 
 namespace {
 

@@ -1,0 +1,28 @@
+// The drive table file of the test executable.
+#include "drivetable.h"
+
+#include <fstream>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+void writedrivetable(const std::filesystem::path& file, const DriveTable& table) {
+    const std::filesystem::path aside = file.string() + ".new";
+    {
+        std::ofstream out(aside, std::ios::trunc);
+        for (const auto& [letter, entry] : table) {
+            out << letter << '\t' << entry.dir.string() << '\t' << entry.capacity << '\t'
+                << (entry.readonly ? 1 : 0) << '\n';
+        }
+        out.close();
+        if (!out) {
+            ADD_FAILURE() << "cannot write the drive table " << aside;
+            return;
+        }
+    }
+    std::error_code err;
+    std::filesystem::rename(aside, file, err);
+    if (err) {
+        ADD_FAILURE() << "cannot replace the drive table " << file << ": " << err.message();
+    }
+}

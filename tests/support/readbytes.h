@@ -1,0 +1,16 @@
+#pragma once
+// Files read back for comparison.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+/// Reads a whole file as bytes (fails the test if it cannot be read).
+std::string readbytes(const std::filesystem::path& file);
+
+/// `size` bytes of `file` from byte offset `from` (fewer at its end, none
+/// when it cannot be read): cheap for a file of gigabytes.
+std::string readat(const std::filesystem::path& file, std::int64_t from, std::int64_t size);
+
+/// The size of a file, -1 when there is none.
+std::int64_t filesize(const std::filesystem::path& file);
