@@ -1,7 +1,7 @@
 // Appends the whole of one file to another with pieceapp and reports the
 // time taken and the peak resident memory. Usage:
 //   pieceapp_bench DIR SOURCE DESTINATION
-// DIR becomes drive C:, SOURCE and DESTINATION are names inside it.
+// SOURCE and DESTINATION are names inside the host directory DIR.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -28,12 +28,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DIR SOURCE DESTINATION\n", argv[0]);
         return 2;
     }
-    const std::string dir = argv[1];
-    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(dir + "/" + argv[2]));
-    set_test_drives({{'C', dir}});
+    const std::string dir = std::filesystem::absolute(argv[1]).string();
+    const std::string source = dir + "/" + argv[2];
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(source));
+    // The destination does not exist yet: its directory in DOS form, then its name.
+    const std::string destination = host_to_dos(dir) + "\\" + argv[3];
 
     const auto start = std::chrono::steady_clock::now();
-    pieceapp(std::string("C:\\") + argv[2], 1, size, std::string("C:\\") + argv[3]);
+    pieceapp(host_to_dos(source), 1, size, destination);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
     std::printf("bytes %lld seconds %.6f peak_kib %ld\n", static_cast<long long>(size),

@@ -4,7 +4,7 @@
 
 void consolecheckbreak() {
     ConsoleState& con = consolestate();
-    if (con.terminal && !con.testio) {
+    if (con.terminal) {
         // Ctrl+C typed ahead while the program works counts at once, as a
         // signal would (raw mode turns it into a byte).
         consolereceive(0);
@@ -21,7 +21,6 @@ void consolebreak() {
     ConsoleState& con = consolestate();
     terminal_dropinput();
     con.input.clear();
-    con.testkeys.clear();
     consoleemit("^C\n");
     program_halt(255);
 }

@@ -1,6 +1,3 @@
-#include <string>
-#include <utility>
-
 #include "platform/consolestate.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -20,18 +17,5 @@ void con_init() {
 }
 
 bool con_isterminal() {
-    const ConsoleState& con = consolestate();
-    return con.terminal && !con.testio;
-}
-
-void con_use_test_io(std::string keys, std::string* screen) {
-    ConsoleState& con = consolestate();
-    con.testio = !keys.empty() || screen != nullptr;
-    con.testkeys = std::move(keys);
-    con.screen = screen;
-    con.input.clear();
-    con.settled = false;
-    con.ended = false;
-    con.aftercr = false;
-    con.scan = -1;
+    return consolestate().terminal;
 }

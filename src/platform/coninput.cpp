@@ -7,17 +7,6 @@
 
 namespace {
 
-/// Test keys all arrive at once; when none are left, input has ended.
-Arrival receivetest(ConsoleState& con) {
-    if (con.testkeys.empty()) {
-        con.ended = true;
-        return Arrival::Nothing;
-    }
-    con.input += con.testkeys;
-    con.testkeys.clear();
-    return Arrival::Bytes;
-}
-
 Arrival failed() {
     if (errno == EINTR || errno == EAGAIN) {
         return Arrival::Interrupted;
@@ -25,7 +14,9 @@ Arrival failed() {
     program_halt(255);
 }
 
-Arrival receivestdin(ConsoleState& con, int timeoutms) {
+}  // namespace
+
+Arrival stdinfetch(ConsoleState& con, int timeoutms) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
     int ready = poll(&in, 1, timeoutms);
     if (ready < 0) {
@@ -47,14 +38,12 @@ Arrival receivestdin(ConsoleState& con, int timeoutms) {
     return Arrival::Bytes;
 }
 
-}  // namespace
-
 Arrival consolereceive(int timeoutms) {
     ConsoleState& con = consolestate();
     if (con.ended) {
         return Arrival::Nothing;
     }
-    Arrival arrival = con.testio ? receivetest(con) : receivestdin(con, timeoutms);
+    Arrival arrival = consolefetch(con, timeoutms);
     if (arrival == Arrival::Bytes) {
         con.settled = false;
     }

@@ -1,21 +1,18 @@
 #pragma once
-// What the console keeps between calls: where keys come from and output goes,
-// the bytes received but not yet decoded, and a scan code still to deliver.
+// What the console keeps between calls: whether it is a terminal, the bytes
+// received but not yet decoded, and a scan code still to deliver.
 
 #include <string>
 #include <string_view>
 
 struct ConsoleState {
     bool initialised = false;
-    bool terminal = false;          ///< standard input is a terminal in raw mode
-    bool testio = false;            ///< keys from `testkeys` instead of standard input
-    std::string testkeys;           ///< test keys not yet received
-    std::string* screen = nullptr;  ///< test output, or nullptr for standard output
-    std::string input;              ///< bytes received, not yet decoded
-    bool settled = false;           ///< nothing more arrived after `input` in time
-    bool ended = false;             ///< end of input reached
-    bool aftercr = false;           ///< the last key was a CR (an LF next is skipped)
-    int scan = -1;                  ///< scan code the next read delivers, -1 if none
+    bool terminal = false;  ///< standard input is a terminal in raw mode
+    std::string input;      ///< bytes received, not yet decoded
+    bool settled = false;   ///< nothing more arrived after `input` in time
+    bool ended = false;     ///< end of input reached
+    bool aftercr = false;   ///< the last key was a CR (an LF next is skipped)
+    int scan = -1;          ///< scan code the next read delivers, -1 if none
 };
 
 /// The console's one state.
@@ -24,14 +21,29 @@ ConsoleState& consolestate();
 /// The bytes the host shows for console text: the degree sign (248) of the
 /// console's code page as UTF-8, other bytes as they are.
 std::string consolebytes(std::string_view text);
+
+// The console seam: `consoleemit` and `consolefetch` are defined in
+// consoleseam.cpp, which holds nothing else and hands each over to the
+// standard output and standard input routines below. A test executable
+// links its own definitions of both in place of that file (keys from a
+// text, output into a string), so the program itself carries no test input.
+
 /// Writes bytes to the console at once; false when it cannot take them.
 bool consoleemit(std::string_view bytes);
+/// Writes bytes to standard output at once; false when it cannot take them.
+bool stdoutemit(std::string_view bytes);
 
 /// How long the rest of an escape sequence may take to arrive.
 inline constexpr int EscapeWaitMs = 50;
 
 /// What waiting for input brought.
 enum class Arrival { Bytes, Nothing, Interrupted };
+/// Waits up to `timeoutms` (-1: for ever) for keys and appends what came to
+/// `con.input`; end of input sets `con.ended` and brings nothing.
+Arrival consolefetch(ConsoleState& con, int timeoutms);
+/// `consolefetch` from standard input; a read error ends the program with
+/// exit code 255.
+Arrival stdinfetch(ConsoleState& con, int timeoutms);
 /// Waits up to `timeoutms` (-1: for ever) for input and appends what came to
 /// the state's `input`. End of input sets `ended` and brings nothing; a read
 /// error ends the program with exit code 255.

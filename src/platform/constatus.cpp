@@ -5,7 +5,7 @@
 
 void con_status(std::string_view text) {
     const ConsoleState& con = consolestate();
-    if (!con.terminal || con.testio) {
+    if (!con.terminal) {
         consolecheckbreak();
         return;
     }

@@ -29,12 +29,7 @@ std::string consolebytes(std::string_view text) {
     return bytes;
 }
 
-bool consoleemit(std::string_view bytes) {
-    ConsoleState& con = consolestate();
-    if (con.testio && con.screen != nullptr) {
-        con.screen->append(bytes);
-        return true;
-    }
+bool stdoutemit(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t done = write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (done > 0) {

@@ -9,20 +9,18 @@
 /// One drive: a letter and the host directory that is its root.
 struct Drive {
     char letter = 'C';
-    std::string root;            ///< absolute, clean host path
-    std::int64_t capacity = -1;  ///< bytes the medium holds, -1 for the host's own
-    bool readonly = false;       ///< write-protected medium
+    std::string root;       ///< absolute, clean host path
+    bool readonly = false;  ///< write-protected medium
 };
 
-/// The drives as they are now: the test table when tests set one, else C:
-/// and the mounted removable media. Read afresh at every call.
+/// The drives as they are now, read afresh at every call (see driveseam.h).
 std::vector<Drive> drivetable();
 /// The host's drives for a mount table in the text form of /proc/self/mounts:
 /// C: is '/', and each mount point /media/NAME, /media/USER/NAME,
 /// /run/media/USER/NAME or /mnt/NAME takes the next of A, B, D, E ... Z.
 std::vector<Drive> mountdrives(std::string_view mounts);
-/// True, with the table in `drives`, when tests replaced the host's table.
-bool testdrives(std::vector<Drive>& drives);
+/// The host's drives as mounted now: `mountdrives` of /proc/self/mounts.
+std::vector<Drive> mounteddrives();
 
 /// The drive of a letter (either case); nullptr when there is none.
 const Drive* finddrive(const std::vector<Drive>& table, char letter);

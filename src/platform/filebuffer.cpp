@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/doserror.h"
+#include "platform/driveseam.h"
 #include "platform/transferat.h"
 
 namespace {

@@ -28,7 +28,7 @@ struct FileBuffer {
     std::size_t fill = 0;      ///< bytes read ahead, or waiting to be written
     std::size_t cursor = 0;    ///< the next read-ahead byte to deliver
     std::int64_t idlepos = 0;  ///< the position while neither reading nor writing
-    Drive drive;               ///< the file's drive: capacity, removable or not
+    Drive drive;               ///< the file's drive: removable or not
     bool writeprotected;       ///< open for reading only, on a protected medium
     bool written = false;      ///< bytes were written since the file was opened
     std::string createdin;     ///< host directory of a file this open created, else empty

@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/drivetable.h"
@@ -70,7 +72,7 @@ char nextletter(char letter) {
 }  // namespace
 
 std::vector<Drive> mountdrives(std::string_view mounts) {
-    std::vector<Drive> table{Drive{'C', "/", -1, false}};
+    std::vector<Drive> table{Drive{'C', "/", false}};
     std::istringstream in{std::string(mounts)};
     char letter = 'A';
     for (std::string line; std::getline(in, line) && letter <= 'Z';) {
@@ -79,9 +81,15 @@ std::vector<Drive> mountdrives(std::string_view mounts) {
         fields >> device >> point >> type >> options;
         const std::string root = unescaped(point);
         if (removablemount(root) && !listed(table, root)) {
-            table.push_back(Drive{letter, root, -1, readonlyoptions(options)});
+            table.push_back(Drive{letter, root, readonlyoptions(options)});
             letter = nextletter(letter);
         }
     }
     return table;
+}
+
+std::vector<Drive> mounteddrives() {
+    std::ifstream in("/proc/self/mounts");
+    const std::string mounts{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return mountdrives(mounts);
 }

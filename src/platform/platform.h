@@ -96,14 +96,9 @@ void con_nosound();
 
 /// On a terminal: shows `text` on the current (empty) line as a passing status
 /// that the next call replaces; an empty text erases it, leaving the line and
-/// the cursor as they were. Writes nothing on a pipe or in test io. Like every
+/// the cursor as they were. Writes nothing when not on a terminal. Like every
 /// console write it notices a pending break.
 void con_status(std::string_view text);
-
-/// Test only: keys are taken from `keys` instead of standard input (end of
-/// them is end of input) and output is appended to `*screen` instead of
-/// standard output. Pass an empty key text and nullptr to go back.
-void con_use_test_io(std::string keys, std::string* screen);
 
 // ---------------------------------------------------------------- clock
 
@@ -174,19 +169,6 @@ std::int64_t dos_disksize(int drive);
 /// The current directory of a drive (0 = current) in DOS form: "C:\home\ann",
 /// a root as "C:\".
 std::string dos_getdir(int drive);
-
-/// A drive of the test table: a host directory standing for a drive letter.
-struct TestDrive {
-    char letter = 'A';
-    std::string directory;       ///< host directory that is the drive's root
-    std::int64_t capacity = -1;  ///< bytes the medium holds, -1 for the host's own
-    bool readonly = false;       ///< write-protected medium
-};
-/// Test only: the drive table becomes `drives` (C: included if listed).
-void set_test_drives(std::vector<TestDrive> drives);
-/// Test only: the drive table is read from this file at every drive query,
-/// one drive a line: letter, TAB, directory, TAB, capacity, TAB, 0 or 1.
-void set_test_drive_file(std::string path);
 
 /// The host path a DOS path names (component by component: exact name,
 /// then case-insensitive, then 8.3 alias; unmatched components as given).

@@ -10,6 +10,7 @@
 
 #include "platform/dosname.h"
 #include "platform/platform.h"
+#include "testdrives.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "pieces/pieceheader.h"
 #include "pieces/readheader.h"
 #include "platform/platform.h"
+#include "testdrives.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "consolefeed.h"
 #include "platform/platform.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "consolefeed.h"
 #include "platform/platform.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "testdrives.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "consolefeed.h"
 #include "platform/platform.h"
 
 namespace {

@@ -15,9 +15,11 @@
 #include "browser/browse.h"
 #include "browser/choose.h"
 #include "browser/dirlist.h"
+#include "consolefeed.h"
 #include "platform/platform.h"
 #include "scenario.h"
 #include "screen.h"
+#include "testdrives.h"
 #include "util/probes.h"
 
 namespace {

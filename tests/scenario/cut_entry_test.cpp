@@ -7,6 +7,7 @@
 #include "cut_steps.h"
 #include "platform/platform.h"
 #include "scenario.h"
+#include "testdrives.h"
 
 using namespace cutsteps;
 

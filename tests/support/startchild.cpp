@@ -140,8 +140,7 @@ ChildProcess startonpipes(const ChildStart& start) {
     return {pid, pid, in[1], out[0]};
 }
 
-ChildProcess startonterminal(const ChildStart& start, const termios& mode, int columns,
-                             int rows) {
+ChildProcess startonterminal(const ChildStart& start, const termios& mode, int columns, int rows) {
     ignoresigpipe();
     int pidpipe[2];
     if (::pipe2(pidpipe, O_CLOEXEC) != 0) {

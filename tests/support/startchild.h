@@ -37,7 +37,7 @@ ChildProcess startonpipes(const ChildStart& start);
 /// that a stop signal really stops it. `input` and `output` are both the
 /// terminal's master side. On failure the test fails and `pid` is -1.
 ChildProcess startonterminal(const ChildStart& start, const termios& mode, int columns = 80,
-                      int rows = 25);
+                             int rows = 25);
 
 /// The exit code of a wait status: the code, or 128 + the signal.
 int exitcodeof(int status);

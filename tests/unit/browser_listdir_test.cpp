@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "browser/dirlist.h"
+#include "consolefeed.h"
 #include "platform/platform.h"
+#include "testdrives.h"
 
 namespace fs = std::filesystem;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/dirlist.h"
+#include "consolefeed.h"
 #include "platform/platform.h"
 
 namespace {

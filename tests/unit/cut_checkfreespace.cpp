@@ -11,6 +11,7 @@
 #include "cut/checkfreespace.h"
 #include "platform/platform.h"
 #include "testconsole.h"
+#include "testdrives.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "consolefeed.h"
 #include "platform/platform.h"
 
 /// A fresh host directory, removed again with the object.

@@ -7,6 +7,7 @@
 #include "pieces/writeheader.h"
 #include "pieces_files.h"
 #include "platform/platform.h"
+#include "testdrives.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "pieces/pieceapp.h"
 #include "pieces_files.h"
 #include "platform/platform.h"
+#include "testdrives.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "consolefeed.h"
 #include "platform/platform.h"
 
 namespace shelltest {

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "testconsole.h"
+#include "testdrives.h"
 #include "util/probes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/storedbytes.h"
+#include "storedbytes.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,5 +1,5 @@
 #pragma once
-// The bytes a directory tree holds, for drives of a fixed capacity.
+// The bytes a directory tree holds, for test drives of a fixed capacity.
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,5 @@
 #include "platform/drivetable.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/hostpath.h"
 
 namespace {
@@ -11,20 +8,7 @@ char upperletter(char letter) {
     return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
-std::string readmounts() {
-    std::ifstream in("/proc/self/mounts");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
-
-std::vector<Drive> drivetable() {
-    std::vector<Drive> table;
-    if (testdrives(table)) {
-        return table;
-    }
-    return mountdrives(readmounts());
-}
 
 const Drive* finddrive(const std::vector<Drive>& table, char letter) {
     for (const Drive& drive : table) {

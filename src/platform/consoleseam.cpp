@@ -1,0 +1,11 @@
+#include "platform/consolestate.h"
+
+// Nothing else may live in this file: a test executable replaces it whole.
+
+bool consoleemit(std::string_view bytes) {
+    return stdoutemit(bytes);
+}
+
+Arrival consolefetch(ConsoleState& con, int timeoutms) {
+    return stdinfetch(con, timeoutms);
+}

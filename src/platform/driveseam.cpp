@@ -1,0 +1,16 @@
+#include "platform/driveseam.h"
+
+// Nothing else may live in this file: a test executable replaces it whole.
+
+std::vector<Drive> drivetable() {
+    return mounteddrives();
+}
+
+DriveSpace drivespace(const Drive& drive) {
+    return hostspace(drive.root);
+}
+
+int writeat(int fd, const Drive& /*drive*/, std::int64_t offset, const char* data, std::size_t size,
+            std::size_t& stored) {
+    return writeall(fd, offset, data, size, stored);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The drive seam: the three routines through which the platform learns what
+// its drives are and stores bytes on them. They are defined in driveseam.cpp,
+// which holds nothing else and hands each over to the host routine declared
+// below it. A test executable links its own definitions of all three in
+// place of that file (a drive table of directories, with capacities), so
+// the program itself carries no test table.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/drivetable.h"
+
+/// Free and total bytes of a drive's medium; -1 each when it cannot be measured.
+struct DriveSpace {
+    std::int64_t free = -1;
+    std::int64_t size = -1;
+};
+
+// drivetable() (drivetable.h) is the first of the three.
+
+/// The space on the medium of `drive`.
+DriveSpace drivespace(const Drive& drive);
+/// Writes `size` bytes at `offset` of the open file `fd` on `drive`; `stored`
+/// tells how many reached the file. Returns the DOS error (101 when the
+/// medium took fewer).
+int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
+            std::size_t& stored);
+
+/// The host's figures for the file system holding `root` (statvfs): free
+/// bytes for an unprivileged writer and the total size.
+DriveSpace hostspace(const std::string& root);
+/// Writes all `size` bytes at `offset` of `fd`, as far as the host takes them.
+int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);

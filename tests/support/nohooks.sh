@@ -1,0 +1,29 @@
+#!/bin/sh
+# Fails when the shipped executable holds test code: a symbol with "test" or
+# "Test" in its name (set_test_drives, con_use_test_io, TestDrive, ...), a
+# routine of the test drive table or console (readtablefile, storedbytes,
+# testio), the name of the test table's environment variable, or any use of
+# the environment at all (the program reads none).
+#   nohooks.sh EXECUTABLE
+set -eu
+exe=$1
+[ -x "$exe" ] || { echo "nohooks: no executable $exe" >&2; exit 2; }
+symbols=$(nm -C "$exe") || { echo "nohooks: nm cannot read $exe" >&2; exit 2; }
+[ -n "$symbols" ] || { echo "nohooks: $exe has no symbols to check" >&2; exit 2; }
+found=0
+hooks=$(printf '%s\n' "$symbols" | grep -E '[Tt]est|readtablefile|storedbytes' || true)
+if [ -n "$hooks" ]; then
+    echo "nohooks: $exe holds test symbols:"
+    printf '%s\n' "$hooks"
+    found=1
+fi
+if grep -q 'TANDREL_TEST' "$exe"; then
+    echo "nohooks: $exe holds the text TANDREL_TEST"
+    found=1
+fi
+if nm -D "$exe" | grep -Eq ' U (secure_)?getenv(@|$)'; then
+    echo "nohooks: $exe reads the environment (getenv)"
+    found=1
+fi
+[ "$found" -eq 0 ] && echo "nohooks: no test hook in $exe"
+exit "$found"

@@ -1,0 +1,29 @@
+#pragma once
+// The test drive table: temporary directories standing for drive letters,
+// each with an optional capacity and a read-only flag. Linked into a test
+// executable, it takes the place of the platform's drive seam
+// (src/platform/driveseam.cpp): while a table is set, the drives are those
+// of the table, a capacity makes the free space that capacity minus the
+// bytes stored below the directory, and a write that would go past it
+// stores what fits and fails as on a full medium. With no table set, the
+// table file named by the environment variable TANDREL_TEST_DRIVES is used
+// when there is one, else the host's own drives.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// A drive of the test table: a host directory standing for a drive letter.
+struct TestDrive {
+    char letter = 'A';
+    std::string directory;       ///< host directory that is the drive's root
+    std::int64_t capacity = -1;  ///< bytes the medium holds, -1 for the host's own
+    bool readonly = false;       ///< write-protected medium
+};
+
+/// The drive table becomes `drives` (C: included if listed).
+void set_test_drives(std::vector<TestDrive> drives);
+/// The drive table is read from this file at every drive query, one drive a
+/// line: letter, TAB, directory, then optionally TAB, capacity (empty: the
+/// host's own) and TAB, 0 or 1 for read-only.
+void set_test_drive_file(std::string path);
