@@ -16,6 +16,7 @@
 #include "browser/choose.h"
 #include "browser/dirlist.h"
 #include "consolefeed.h"
+#include "keys.h"
 #include "platform/platform.h"
 #include "scenario.h"
 #include "screen.h"
@@ -24,12 +25,12 @@
 
 namespace {
 
-constexpr std::string_view Up = "\x1b[A";
-constexpr std::string_view Down = "\x1b[B";
-constexpr std::string_view PgUp = "\x1b[5~";
-constexpr std::string_view PgDn = "\x1b[6~";
-constexpr std::string_view Esc = "\x1b";
-constexpr std::string_view Enter = "\r";
+using keys::Down;
+using keys::Enter;
+using keys::Esc;
+using keys::PgDn;
+using keys::PgUp;
+using keys::Up;
 
 /// `key` typed `times` times.
 std::string times(int count, std::string_view key) {

@@ -33,15 +33,6 @@ void sparsesource(const fs::path& file) {
     ::close(fd);
 }
 
-/// `size` bytes of `file` from byte offset `from`.
-std::string readat(const fs::path& file, std::int64_t from, std::int64_t size) {
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(from);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    return bytes.substr(0, static_cast<std::size_t>(in.gcount()));
-}
-
 /// The source's bytes from `from` as the pieces hold them, read across pieces.
 std::string readpieces(const fs::path& dir, std::int64_t from, std::int64_t size) {
     std::string bytes;

@@ -9,23 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "piecefile.h"
 #include "scenario.h"
 
 namespace cutsteps {
 
-/// The 15 header bytes every piece starts with.
-inline std::string header(bool last) {
-    std::string bytes(
-        "\x08TANDRELX\x04"
-        "3.0 ");
-    bytes += static_cast<char>(last ? 1 : 0);
-    return bytes;
-}
-
-/// ".pr1" .. ".pr9", ".p10" .. ".p99".
-inline std::string suffix(int n) {
-    return (n < 10 ? ".pr" : ".p") + std::to_string(n);
-}
+using piecefile::header;
+using piecefile::suffix;
 
 /// `count` pieces of `size` data bytes each.
 inline std::vector<std::int64_t> times(int count, std::int64_t size) {
@@ -81,15 +71,6 @@ inline void endcut(Scenario& s) {
     s.expect("Make your choice: ");
     s.key('3');
     EXPECT_EQ(s.exitcode(), 0);
-}
-
-/// How often `text` occurs in `output`.
-inline int occurrences(const std::string& output, std::string_view text) {
-    int count = 0;
-    for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 }  // namespace cutsteps

@@ -40,6 +40,23 @@ void cuttwo(Scenario& s) {
     s.expect("Is destination directory same as directory big file? (Y/n) ");
 }
 
+/// C:\SRC.DAT of 1000 bytes typed as the source, up to the option menu.
+void choosesource(Scenario& s) {
+    cutsteps::typesource(s, "C:\\SRC.DAT");
+    s.expect("with filesize: 1000 bytes");
+    s.expect("Make your choice: ");
+}
+
+/// The copier stops at `piece` with its fatal error; ENTER then ends the
+/// program without the success line.
+void copierstops(Scenario& s, const std::string& piece) {
+    s.expect(piece + "\nCreating header...\nCopying ");
+    s.expect(" bytes...\nFATAL ERROR IN PIECEAPP\n");
+    s.line("");
+    EXPECT_EQ(s.exitcode(), 0);
+    EXPECT_EQ(s.output().find(CutDone), std::string::npos);
+}
+
 TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
     // The break is looked at by the progress routine, once the copy has run
     // for a second: a piece of 3 GiB takes several seconds to copy.
@@ -73,52 +90,40 @@ TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
     EXPECT_TRUE(stamp(source) == before);
 }
 
-TEST(FaultError, SourceThatShrankAfterItsChoiceStopsTheCopier) {
-    struct Case {
-        const char* what;
-        std::int64_t shrunk;  ///< the source's size when the cut runs
-        bool atoptions;       ///< shrunk at the option menu, else at the destination question
-        int complete;         ///< pieces written whole before the stop
-    };
-    const Case cases[] = {
-        // Piece 1 (bytes 1 to 501) no longer fits in 100 bytes.
-        {"at the option menu", 100, true, 0},
-        // Piece 1 fits in 600 bytes, piece 2 (bytes 502 to 1000) does not.
-        {"at the destination question", 600, false, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir tmp;
-        const fs::path source = tmp.patterned("SRC.DAT", 1000);
-        Scenario s = Scenario::withDriveC(tmp.path());
-        cutsteps::typesource(s, "C:\\SRC.DAT");
-        s.expect("with filesize: 1000 bytes");
-        s.expect("Make your choice: ");
-        if (c.atoptions) {
-            fs::resize_file(source, static_cast<std::uintmax_t>(c.shrunk));
-        }
-        s.key('3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line("2");
-        s.expect("(Y/n) ");
-        if (!c.atoptions) {
-            fs::resize_file(source, static_cast<std::uintmax_t>(c.shrunk));
-        }
-        s.key('y');
-        const std::string stopped = cutsteps::suffix(c.complete + 1);
-        s.expect("SRC" + stopped + "\nCreating header...\nCopying ");
-        s.expect(" bytes...\nFATAL ERROR IN PIECEAPP\n");
-        s.line("");
-        EXPECT_EQ(s.exitcode(), 0);
-        EXPECT_EQ(s.output().find(CutDone), std::string::npos);
-        EXPECT_TRUE(readbytes(source) == patternbytes(0, c.shrunk));
-        // The pieces before stay whole; the stopped one holds its header only.
-        if (c.complete == 1) {
-            EXPECT_TRUE(readbytes(tmp.path() / "SRC.pr1") ==
-                        cutsteps::header(false) + patternbytes(0, 501));
-        }
-        EXPECT_EQ(readbytes(tmp.path() / ("SRC" + stopped)), cutsteps::header(c.complete == 1));
-    }
+TEST(FaultError, SourceThatShrankAtTheOptionMenuStopsTheCopierAtPieceOne) {
+    TempDir tmp;
+    const fs::path source = tmp.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(tmp.path());
+    choosesource(s);
+    // Piece 1 (bytes 1 to 501) no longer fits in what is left.
+    fs::resize_file(source, 100);
+    s.key('3');
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
+    s.key('y');
+    copierstops(s, "C:\\SRC.pr1");
+    EXPECT_TRUE(readbytes(source) == patternbytes(0, 100));
+    EXPECT_EQ(readbytes(tmp / "SRC.pr1"), cutsteps::header(false));  // its header only
+    EXPECT_FALSE(fs::exists(tmp / "SRC.pr2"));
+}
+
+TEST(FaultError, SourceThatShrankAtTheDestinationQuestionStopsTheCopierAtPieceTwo) {
+    TempDir tmp;
+    const fs::path source = tmp.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(tmp.path());
+    choosesource(s);
+    s.key('3');
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
+    // Piece 1 still fits in what is left, piece 2 (bytes 502 to 1000) does not.
+    fs::resize_file(source, 600);
+    s.key('y');
+    copierstops(s, "C:\\SRC.pr2");
+    EXPECT_TRUE(readbytes(source) == patternbytes(0, 600));
+    EXPECT_TRUE(readbytes(tmp / "SRC.pr1") == cutsteps::header(false) + patternbytes(0, 501));
+    EXPECT_EQ(readbytes(tmp / "SRC.pr2"), cutsteps::header(true));  // its header only
 }
 
 TEST(FaultError, DirectoryFillingUpDuringACutIsADiskWriteError) {
@@ -214,7 +219,7 @@ TEST(FaultError, PieceShorterThanItsHeaderIsADiskReadError) {
         pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'y');
         s.expect("Runtime error 100 in read of C:\\PIECES\\" + shortname + "\n");
         EXPECT_EQ(s.exitcode(), 100);
-        EXPECT_EQ(pastetest::count(s.output(), "Pasting of "), c.shortpiece - 1);
+        EXPECT_EQ(occurrences(s.output(), "Pasting of "), c.shortpiece - 1);
         EXPECT_EQ(s.output().find(PasteDone), std::string::npos);
         // The rebuilt file holds the pieces before; with none, it was never made.
         const fs::path rebuilt = tmp.path() / "PIECES/MOVIE.MPG";

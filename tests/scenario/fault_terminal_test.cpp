@@ -167,7 +167,7 @@ const Flow PasteAtDiskPrompt = {
     "paste, waiting for disk 2",
     [](const TempDir& tmp) {
         tmp.dir("OUT");
-        tmp.file("DISK1/MOVIE.pr1", pastetest::piece(pastetest::data(900), false));
+        tmp.file("DISK1/MOVIE.pr1", pastetest::piece(seededbytes(900), false));
     },
     [](TerminalRun& r) {
         pastemenu(r, "1");
@@ -178,7 +178,7 @@ const Flow PasteAtDiskPrompt = {
         r.program->next(pastetest::diskprompt(2));
     },
     [](const TempDir& tmp) {
-        EXPECT_TRUE(readbytes(tmp.path() / "OUT/MOVIE.MPG") == pastetest::data(900));
+        EXPECT_TRUE(readbytes(tmp.path() / "OUT/MOVIE.MPG") == seededbytes(900));
     },
     "DISK1/MOVIE.pr1",
 };

@@ -14,14 +14,6 @@ constexpr std::string_view Menu =
     "TANDREL v3.0 \n--------------\n\n0. Help/Info\n1. Cut\n2. Paste\n3. Exit\n\nMake your "
     "choice: ";
 
-std::size_t occurrences(std::string_view text, std::string_view part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(MainMenu, ExitAndEscSayFarewell) {
     const struct {
         std::string_view key;
@@ -61,7 +53,7 @@ TEST(MainMenu, KeysThatAreNoChoiceDrawTheMenuAgain) {
         }
         s.key('3');
         EXPECT_EQ(s.exitcode(), 0);
-        EXPECT_EQ(occurrences(s.output(), "TANDREL v3.0 \n"), c.menus);
+        EXPECT_EQ(occurrences(s.output(), "TANDREL v3.0 \n"), static_cast<int>(c.menus));
         EXPECT_NE(s.output().find(c.echoed), std::string::npos);
     }
 }
@@ -179,8 +171,8 @@ TEST(Help, EscLeavesFromTheFirstScreen) {
     ASSERT_TRUE(s.expect(Prompt));
     s.key('3');
     EXPECT_EQ(s.exitcode(), 0);
-    EXPECT_EQ(occurrences(s.output(), "TANDREL v3.0 \n"), 2u);
-    EXPECT_EQ(occurrences(s.output(), "2. How?"), 0u);
+    EXPECT_EQ(occurrences(s.output(), "TANDREL v3.0 \n"), 2);
+    EXPECT_EQ(occurrences(s.output(), "2. How?"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "paste_support.h"
+#include "platform/platform.h"
 #include "screen.h"
 
 using namespace pastetest;

@@ -59,7 +59,7 @@ TEST(PasteFromDir, RebuildsTheSeriesUpToThePieceFlaggedLast) {
         dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'Y');
         s.expect("Pasting successfully completed!");
         s.expect("Push <<Enter>>");
-        EXPECT_EQ(count(s.output(), "Pasting of "), c.pasted);
+        EXPECT_EQ(occurrences(s.output(), "Pasting of "), c.pasted);
         s.line("");
         menuexit(s);
         EXPECT_EQ(readbytes(tmp.path() / "PIECES/MOVIE.MPG"), c.rebuilt);
@@ -68,7 +68,7 @@ TEST(PasteFromDir, RebuildsTheSeriesUpToThePieceFlaggedLast) {
 
 TEST(PasteFromDir, AnnouncesTheDataBytesOfEachPiece) {
     TempDir tmp;
-    tmp.file("PIECES/MOVIE.pr1", piece(data(1000), true));
+    tmp.file("PIECES/MOVIE.pr1", piece(seededbytes(1000), true));
     Scenario s = Scenario::withDriveC(tmp.path());
     dirpaste(s, "C:\\PIECES", "MOVIE.MPG", '\n');
     s.expect("Pasting of 1000 bytes in C:\\PIECES\\MOVIE.MPG ...");
@@ -119,7 +119,7 @@ TEST(PasteFromDir, RefusedFirstPieceGoesBackToTheMenuWithoutAFile) {
         s.expect("Press <<Enter>>");
         s.line("");
         menuexit(s);
-        EXPECT_EQ(count(s.output(), "Pasting of "), 0);
+        EXPECT_EQ(occurrences(s.output(), "Pasting of "), 0);
         EXPECT_FALSE(fs::exists(tmp.path() / "PIECES/MOVIE.MPG"));
     }
 }
@@ -136,7 +136,7 @@ TEST(PasteFromDir, RefusedLaterPieceEndsAbnormallyAndDeletesTheFile) {
         s.expect("Fatal error: C:\\PIECES\\MOVIE.pr4" + c.line);
         s.expect(c.hint);
         s.expect("Press <<Enter>>");
-        EXPECT_EQ(count(s.output(), "Pasting of "), 3);
+        EXPECT_EQ(occurrences(s.output(), "Pasting of "), 3);
         EXPECT_EQ(readbytes(tmp.path() / "PIECES/MOVIE.MPG"), joined(parts, 3));
         s.line("");
         abnormalend(s, "C:\\PIECES\\MOVIE.MPG");
@@ -153,7 +153,7 @@ TEST(PasteFromDir, NoPieceAfterNinetyNine) {
     dirpaste(s, "C:\\P", "M.BIN", 'Y');
     s.expect("Fatal error: C:\\P\\M.p100 is missing!");
     s.expect("Press <<Enter>>");
-    EXPECT_EQ(count(s.output(), "Pasting of "), 99);
+    EXPECT_EQ(occurrences(s.output(), "Pasting of "), 99);
     s.line("");
     abnormalend(s, "C:\\P\\M.BIN");
 }
@@ -186,7 +186,7 @@ TEST(PasteFromDir, CancelledDestinationReadsNoPiece) {
     s.keys(Scenario::Esc);
     s.expect("No destination given, exit...");
     menuexit(s);
-    EXPECT_EQ(count(s.output(), "Pasting of "), 0);
+    EXPECT_EQ(occurrences(s.output(), "Pasting of "), 0);
     EXPECT_FALSE(fs::exists(tmp.path() / "PIECES/MOVIE.MPG"));
 }
 

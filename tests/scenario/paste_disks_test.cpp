@@ -190,7 +190,7 @@ TEST(PasteFromDisks, NoDiskAfterNinetyNine) {
         s.expect(WrongDisk);
     }
     s.expect(diskprompt(100));
-    EXPECT_EQ(count(s.output(), "Pasting of "), 99);
+    EXPECT_EQ(occurrences(s.output(), "Pasting of "), 99);
     s.keys(Scenario::Esc);
     abnormalend(s, "C:\\OUT\\M.BIN");
 }

@@ -9,42 +9,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "piecefile.h"
 #include "scenario.h"
 
 namespace pastetest {
 
-/// The bytes of a piece file: the 15-byte header, then the data.
-inline std::string piece(std::string_view data, bool last, std::string_view version = "3.0 ") {
-    std::string bytes = "\x08TANDRELX\x04";
-    bytes += std::string(version).substr(0, 4);
-    bytes += last ? '\x01' : '\x00';
-    bytes += data;
-    return bytes;
-}
-
-/// ".pr1" .. ".pr9", ".p10" ...
-inline std::string suffix(int n) {
-    return (n < 10 ? ".pr" : ".p") + std::to_string(n);
-}
-
-/// `size` bytes that differ with `seed` and with their position, so that a
-/// byte out of place or out of order shows.
-inline std::string data(std::size_t size, unsigned seed = 1) {
-    std::string bytes(size, '\0');
-    std::uint32_t x = seed * 2654435761u + 12345u;
-    for (auto& b : bytes) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<char>(x >> 16);
-    }
-    return bytes;
-}
+using piecefile::piece;
+using piecefile::suffix;
 
 /// The data of the pieces of a series: `count` stretches of `size` bytes each.
 inline std::vector<std::string> stretches(int count, std::size_t size) {
     std::vector<std::string> parts;
     for (int n = 1; n <= count; ++n) {
-        parts.push_back(data(size, static_cast<unsigned>(n)));
+        parts.push_back(seededbytes(static_cast<std::int64_t>(size), static_cast<unsigned>(n)));
     }
     return parts;
 }
@@ -124,15 +101,6 @@ inline void menuexit(Scenario& s) {
     s.key('3');
     s.expect("Thanks for using Tandrel!");
     EXPECT_EQ(s.exitcode(), 0);
-}
-
-/// How often `text` occurs in `all`.
-inline int count(std::string_view all, std::string_view text) {
-    int n = 0;
-    for (auto at = all.find(text); at != std::string_view::npos; at = all.find(text, at + 1)) {
-        ++n;
-    }
-    return n;
 }
 
 /// The abnormal end after a deleted rebuilt file, up to the exit.

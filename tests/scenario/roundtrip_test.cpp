@@ -115,7 +115,7 @@ TEST(RoundTrip, EveryCutPastesBackToTheSource) {
         s.expect("Pasting successfully completed!");
         s.line("");
         menuexit(s);
-        EXPECT_EQ(count(s.output(), "Pasting of "), c.pieces);
+        EXPECT_EQ(occurrences(s.output(), "Pasting of "), c.pieces);
         EXPECT_EQ(readbytes(tmp.path() / rebuilt), readbytes(source));
     }
 }

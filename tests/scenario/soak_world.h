@@ -165,8 +165,8 @@ struct World {
         pastetest::writeseries(root, "D", "HALF", pastetest::stretches(2, 700), false);
         pastetest::writeseries(root, "E", "OK", pastetest::stretches(2, 900));
         root.file("E/SHORT.pr1", "\x08TANDREL");
-        root.file("A1/SRC.pr1", pastetest::piece(pastetest::data(500, 7), false));
-        root.file("A2/SRC.pr2", pastetest::piece(pastetest::data(500, 8), true));
+        root.file("A1/SRC.pr1", pastetest::piece(seededbytes(500, 7), false));
+        root.file("A2/SRC.pr2", pastetest::piece(seededbytes(500, 8), true));
         root.patterned("SRC.DAT", 10000);
         root.patterned("SUB/MID.BIN", 3000);
         pastetest::writeseries(root, "PIECES", "SRC", pastetest::stretches(3, 1000));

@@ -7,6 +7,8 @@
 
 #include "help/helppages.h"
 #include "help/showhelp.h"
+#include "keys.h"
+#include "plaintext.h"
 #include "testconsole.h"
 
 namespace {
@@ -115,39 +117,31 @@ std::string pagetext(int page) {
     return text;
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 constexpr const char* Instructions =
     "\nUse <<PAGEDOWN>> and <<PAGEUP>> to scroll through the help pages\n"
     "Hit <<ESC>> to exit help\n\n";
-constexpr const char* PgDn = "\x1b[6~";
-constexpr const char* PgUp = "\x1b[5~";
+using keys::PgDn;
+using keys::PgUp;
 
 TEST(ShowHelp, LeavesOnEscFromTheFirstScreen) {
     TestConsole console("\x1b");
     showhelp();
     EXPECT_NE(console.text().find(Instructions + pagetext(1)), std::string::npos);
-    EXPECT_EQ(occurrences(console.text(), "1. What?"), 1u);
+    EXPECT_EQ(occurrences(console.text(), "1. What?"), 1);
 }
 
 TEST(ShowHelp, PgUpOnPageOneShowsItAgainWithoutInstructions) {
     TestConsole console(std::string(PgUp) + "\x1b");
     showhelp();
-    EXPECT_EQ(occurrences(console.text(), pagetext(1)), 2u);
-    EXPECT_EQ(occurrences(console.text(), "Hit <<ESC>> to exit help"), 1u);
+    EXPECT_EQ(occurrences(console.text(), pagetext(1)), 2);
+    EXPECT_EQ(occurrences(console.text(), "Hit <<ESC>> to exit help"), 1);
 }
 
 TEST(ShowHelp, OtherKeysChangeNothing) {
     TestConsole console(std::string("\nx7\x1bOP\x1b[A") + "\x1b");
     showhelp();
-    EXPECT_EQ(occurrences(console.text(), "1. What?"), 1u);
-    EXPECT_EQ(occurrences(console.text(), "2. How?"), 0u);
+    EXPECT_EQ(occurrences(console.text(), "1. What?"), 1);
+    EXPECT_EQ(occurrences(console.text(), "2. How?"), 0);
 }
 
 TEST(ShowHelp, PagesForwardAndBackAndLeavesAfterTheLast) {
@@ -170,11 +164,11 @@ TEST(ShowHelp, PagesForwardAndBackAndLeavesAfterTheLast) {
         ASSERT_NE(at, std::string::npos) << "page " << page;
         at += first.size();
     }
-    EXPECT_EQ(occurrences(text, std::string(helppage(6).front())), 2u);
+    EXPECT_EQ(occurrences(text, std::string(helppage(6).front())), 2);
 }
 
 TEST(ShowHelp, WritesTheLastLineOfAFullPageWithoutLineEnd) {
-    TestConsole console(std::string(PgDn) + PgDn + "\x1b");
+    TestConsole console(std::string(PgDn) + std::string(PgDn) + "\x1b");
     showhelp();
     const std::string last(helppage(3).back());
     const std::string text = console.text();
