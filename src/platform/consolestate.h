@@ -17,6 +17,8 @@ struct ConsoleState {
 
 /// The console's one state.
 ConsoleState& consolestate();
+/// True when standard input is a terminal (raw mode), false for a pipe or file.
+bool con_isterminal();
 
 /// The bytes the host shows for console text: the degree sign (248) of the
 /// console's code page as UTF-8, other bytes as they are.

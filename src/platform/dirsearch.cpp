@@ -1,4 +1,7 @@
 #include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/alias.h"
 #include "platform/attributes.h"
@@ -8,6 +11,18 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 #include "platform/wildcard.h"
+
+/// One entry a search found.
+struct SearchEntry {
+    std::string name;
+    std::int64_t size = 0;
+    std::uint8_t attr = 0;
+};
+
+struct SearchState {
+    std::vector<SearchEntry> pending;  ///< every entry found, in order
+    std::size_t next = 0;              ///< the next one to deliver
+};
 
 namespace {
 
@@ -33,8 +48,8 @@ bool allowed(std::uint8_t attr, std::uint8_t attrmask) {
 }
 
 /// The entry `hostname` of `dir` as a search result under its DOS name.
-SearchRec searchentry(const std::string& dir, const std::string& hostname, std::string dosname) {
-    SearchRec entry;
+SearchEntry searchentry(const std::string& dir, const std::string& hostname, std::string dosname) {
+    SearchEntry entry;
     struct stat st {};
     hoststat(hostjoin(dir, hostname), st);
     entry.name = std::move(dosname);
@@ -46,20 +61,20 @@ SearchRec searchentry(const std::string& dir, const std::string& hostname, std::
 /// Every entry whose DOS name matches the wildcard pattern; "." and ".."
 /// first in a directory below a drive's root.
 void wildcardsearch(const std::string& dir, bool root, std::string_view pattern,
-                    std::uint8_t attrmask, std::vector<SearchRec>& found) {
+                    std::uint8_t attrmask, std::vector<SearchEntry>& found) {
     std::vector<std::string> names;
     hostnames(dir, names);
     const auto aliases = dosnames(names);
     if (!root && (attrmask & AttrDirectory) != 0) {
         for (const char* dots : {".", ".."}) {
             if (dosmatch(pattern, dots)) {
-                found.push_back(SearchRec{dots, 0, AttrDirectory, {}, 0});
+                found.push_back(SearchEntry{dots, 0, AttrDirectory});
             }
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (dosmatch(pattern, aliases[i])) {
-            SearchRec entry = searchentry(dir, names[i], aliases[i]);
+            SearchEntry entry = searchentry(dir, names[i], aliases[i]);
             if (allowed(entry.attr, attrmask)) {
                 found.push_back(std::move(entry));
             }
@@ -69,13 +84,13 @@ void wildcardsearch(const std::string& dir, bool root, std::string_view pattern,
 
 /// The one entry an exact name means, when it exists and is allowed.
 void namesearch(const std::string& dir, std::string_view pattern, std::uint8_t attrmask,
-                std::vector<SearchRec>& found) {
+                std::vector<SearchEntry>& found) {
     const std::string hostname = matchentry(dir, pattern);
     struct stat st {};
     if (lstat(hostjoin(dir, hostname).c_str(), &st) != 0) {
         return;
     }
-    SearchRec entry = searchentry(dir, hostname, dosnameof(dir, hostname));
+    SearchEntry entry = searchentry(dir, hostname, dosnameof(dir, hostname));
     if (allowed(entry.attr, attrmask)) {
         found.push_back(std::move(entry));
     }
@@ -83,10 +98,11 @@ void namesearch(const std::string& dir, std::string_view pattern, std::uint8_t a
 
 /// Copies the result fields of the next pending entry into `rec`.
 int deliver(SearchRec& rec) {
-    if (rec.next >= rec.pending.size()) {
+    SearchState* search = rec.search.get();
+    if (search == nullptr || search->next >= search->pending.size()) {
         return ErrNoMoreFiles;
     }
-    const SearchRec& entry = rec.pending[rec.next++];
+    const SearchEntry& entry = search->pending[search->next++];
     rec.name = entry.name;
     rec.size = entry.size;
     rec.attr = entry.attr;
@@ -95,8 +111,15 @@ int deliver(SearchRec& rec) {
 
 }  // namespace
 
+SearchRec::SearchRec() = default;
+SearchRec::~SearchRec() = default;
+
 int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& rec) {
-    rec = SearchRec{};
+    rec.name.clear();
+    rec.size = 0;
+    rec.attr = 0;
+    rec.search = std::make_unique<SearchState>();
+    std::vector<SearchEntry>& found = rec.search->pending;
     const PatternParts parts = patternparts(cutpath(pattern));
     const HostName dir = resolvedos(parts.dir);
     if (dir.error != 0) {
@@ -108,11 +131,11 @@ int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& re
     const std::string_view name = parts.name.empty() ? std::string_view("*.*") : parts.name;
     const bool dots = name == "." || name == "..";
     if (haswildcard(name) || dots) {
-        wildcardsearch(dir.path, dir.root, name, attrmask, rec.pending);
+        wildcardsearch(dir.path, dir.root, name, attrmask, found);
     } else {
-        namesearch(dir.path, name, attrmask, rec.pending);
+        namesearch(dir.path, name, attrmask, found);
     }
-    if (rec.pending.empty()) {
+    if (found.empty()) {
         return seterror(haswildcard(name) || dots ? ErrNoMoreFiles : ErrFileNotFound);
     }
     return seterror(deliver(rec));

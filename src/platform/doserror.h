@@ -16,3 +16,6 @@ int missingerror(const std::string& hostpath);
 int staterror(const std::string& hostpath, int err);
 /// Records `code` as the last error that dos_ioresult reports, and returns it.
 int seterror(int code);
+/// The error code of the last file, attribute or search operation; reading it
+/// clears it.
+int dos_ioresult();

@@ -23,10 +23,8 @@ int attach(DosFile& f, int fd, int recsize, std::string_view dospath, const Driv
         return ErrAccessDenied;
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    f.fd = fd;
-    f.recsize = recsize > 0 ? recsize : 1;
-    f.name = std::string(dospath);
-    f.buffer = std::make_unique<FileBuffer>(drive, protectedmedium);
+    f.host = std::make_unique<DosFileHost>(fd, recsize > 0 ? recsize : 1, std::string(dospath),
+                                           FileBuffer(drive, protectedmedium));
     return ErrNone;
 }
 
@@ -45,9 +43,10 @@ int syncdirectory(const std::string& dir) {
 /// Writes out what waits, makes a written file on a removable drive (any but
 /// C:) durable, its directory entry included, so that its disk can be taken
 /// out, and closes the file.
-int closefile(DosFile& f) {
+int closefile(DosFile& file) {
+    DosFileHost& f = *file.host;
     int err = bufferflush(f);
-    const FileBuffer& b = *f.buffer;
+    const FileBuffer& b = f.buffer;
     const bool removable = b.drive.letter != 'C';
     if (b.written && removable && fsync(f.fd) != 0 && err == ErrNone) {
         err = doserror(errno, ErrDiskWrite);
@@ -58,8 +57,7 @@ int closefile(DosFile& f) {
     if (close(f.fd) != 0 && err == ErrNone) {
         err = doserror(errno, ErrDiskWrite);
     }
-    f.fd = -1;
-    f.buffer.reset();
+    file.host.reset();
     return err;
 }
 
@@ -80,7 +78,7 @@ int openexisting(DosFile& f, const HostName& name, std::string_view dospath, int
 
 /// Closes what `f` still holds and resolves the path it is to open.
 HostName prepareopen(DosFile& f, std::string_view dospath) {
-    if (f.fd >= 0) {
+    if (f.host) {
         closefile(f);
     }
     return resolvedos(dospath);
@@ -91,7 +89,7 @@ HostName prepareopen(DosFile& f, std::string_view dospath) {
 DosFile::DosFile() = default;
 
 DosFile::~DosFile() {
-    if (fd >= 0) {
+    if (host) {
         closefile(*this);
     }
 }
@@ -137,26 +135,15 @@ int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlink
     }
     const int err = attach(f, fd, recsize, dospath, name.drive, false);
     if (err == ErrNone) {
-        f.buffer->written = true;
-        f.buffer->createdin = hostparent(name.path);
+        f.host->buffer.written = true;
+        f.host->buffer.createdin = hostparent(name.path);
     }
     return seterror(err);
 }
 
 int file_close(DosFile& f) {
-    if (f.fd < 0) {
+    if (!f.host) {
         return seterror(ErrInvalidHandle);
     }
     return seterror(closefile(f));
-}
-
-int file_flush(DosFile& f) {
-    if (f.fd < 0) {
-        return seterror(ErrInvalidHandle);
-    }
-    int err = bufferflush(f);
-    if (fsync(f.fd) != 0 && err == ErrNone) {
-        err = doserror(errno, ErrDiskWrite);
-    }
-    return seterror(err);
 }

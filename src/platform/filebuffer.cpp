@@ -30,8 +30,8 @@ void settle(FileBuffer& b, std::int64_t pos) {
 }
 
 /// Writes bytes at the buffer's start and moves the start past what was stored.
-int storeblock(DosFile& f, const char* data, std::size_t size, std::size_t& stored) {
-    FileBuffer& b = *f.buffer;
+int storeblock(DosFileHost& f, const char* data, std::size_t size, std::size_t& stored) {
+    FileBuffer& b = f.buffer;
     b.written = true;
     const int err = writeat(f.fd, b.drive, b.start, data, size, stored);
     b.start += static_cast<std::int64_t>(stored);
@@ -56,8 +56,8 @@ std::size_t takeahead(FileBuffer& b, char* data, std::size_t size) {
 /// With the read-ahead used up: reads a request of a whole block or more
 /// straight into `data`, else fills the block again. `more` turns false at
 /// the end of the file.
-int fetch(DosFile& f, char* data, std::size_t size, std::size_t& got, bool& more) {
-    FileBuffer& b = *f.buffer;
+int fetch(DosFileHost& f, char* data, std::size_t size, std::size_t& got, bool& more) {
+    FileBuffer& b = f.buffer;
     b.start += static_cast<std::int64_t>(b.fill);
     b.fill = b.cursor = 0;
     if (size - got >= FileBuffer::BlockSize) {
@@ -79,8 +79,8 @@ int fetch(DosFile& f, char* data, std::size_t size, std::size_t& got, bool& more
 /// Takes bytes for writing: a write of a whole block or more into an empty
 /// buffer goes straight to the file, anything else into the block, which is
 /// written out when full. `put` grows by the bytes taken.
-int place(DosFile& f, const char* data, std::size_t size, std::size_t& put) {
-    FileBuffer& b = *f.buffer;
+int place(DosFileHost& f, const char* data, std::size_t size, std::size_t& put) {
+    FileBuffer& b = f.buffer;
     std::size_t stored = 0;
     if (b.fill == 0 && size >= FileBuffer::BlockSize) {
         const int err = storeblock(f, data, size, stored);
@@ -118,8 +118,8 @@ std::int64_t bufferpos(const FileBuffer& b) {
     }
 }
 
-int bufferflush(DosFile& f) {
-    FileBuffer& b = *f.buffer;
+int bufferflush(DosFileHost& f) {
+    FileBuffer& b = f.buffer;
     std::int64_t pos = bufferpos(b);
     int err = ErrNone;
     if (b.mode == FileBuffer::Mode::Writing && b.fill > 0) {
@@ -131,8 +131,8 @@ int bufferflush(DosFile& f) {
     return err;
 }
 
-int bufferread(DosFile& f, char* data, std::size_t size, std::size_t& got) {
-    FileBuffer& b = *f.buffer;
+int bufferread(DosFileHost& f, char* data, std::size_t size, std::size_t& got) {
+    FileBuffer& b = f.buffer;
     got = 0;
     if (b.mode == FileBuffer::Mode::Writing) {
         if (const int err = bufferflush(f); err != ErrNone) {
@@ -153,8 +153,8 @@ int bufferread(DosFile& f, char* data, std::size_t size, std::size_t& got) {
     return err;
 }
 
-int bufferwrite(DosFile& f, const char* data, std::size_t size, std::size_t& put) {
-    FileBuffer& b = *f.buffer;
+int bufferwrite(DosFileHost& f, const char* data, std::size_t size, std::size_t& put) {
+    FileBuffer& b = f.buffer;
     put = 0;
     if (b.writeprotected) {
         return ErrWriteProtected;
@@ -180,8 +180,8 @@ int bufferwrite(DosFile& f, const char* data, std::size_t size, std::size_t& put
     return err;
 }
 
-int bufferseek(DosFile& f, std::int64_t offset) {
-    FileBuffer& b = *f.buffer;
+int bufferseek(DosFileHost& f, std::int64_t offset) {
+    FileBuffer& b = f.buffer;
     if (offset < 0) {
         return ErrSeek;
     }
@@ -196,8 +196,8 @@ int bufferseek(DosFile& f, std::int64_t offset) {
     return err;
 }
 
-int buffersize(DosFile& f, std::int64_t& size) {
-    const FileBuffer& b = *f.buffer;
+int buffersize(DosFileHost& f, std::int64_t& size) {
+    const FileBuffer& b = f.buffer;
     struct stat st {};
     if (fstat(f.fd, &st) != 0) {
         size = 0;

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/drivetable.h"
 #include "platform/platform.h"
+
+struct DosFileHost;
 
 struct FileBuffer {
     /// Bytes of the block, allocated once when the file is opened. Larger
@@ -38,14 +41,28 @@ struct FileBuffer {
 /// The position in bytes where the next read or write takes place.
 std::int64_t bufferpos(const FileBuffer& buffer);
 /// Writes out the bytes that wait and drops the read-ahead.
-int bufferflush(DosFile& f);
+int bufferflush(DosFileHost& f);
 /// Reads up to `size` bytes at the position; `got` is less only at the end of the file.
-int bufferread(DosFile& f, char* data, std::size_t size, std::size_t& got);
+int bufferread(DosFileHost& f, char* data, std::size_t size, std::size_t& got);
 /// Writes `size` bytes at the position; `put` tells how many of them were
 /// taken. A write that fails also reports bytes of earlier calls that were
 /// still waiting and are lost.
-int bufferwrite(DosFile& f, const char* data, std::size_t size, std::size_t& put);
+int bufferwrite(DosFileHost& f, const char* data, std::size_t size, std::size_t& put);
 /// Moves the position to a byte offset.
-int bufferseek(DosFile& f, std::int64_t offset);
+int bufferseek(DosFileHost& f, std::int64_t offset);
 /// The file's size in bytes, the bytes that wait to be written included.
-int buffersize(DosFile& f, std::int64_t& size);
+int buffersize(DosFileHost& f, std::int64_t& size);
+
+/// The host side of an open file: its descriptor, records and buffer.
+struct DosFileHost {
+    DosFileHost(int filefd, int records, std::string dospath, FileBuffer filebuffer)
+        : fd(filefd), recsize(records), name(std::move(dospath)), buffer(std::move(filebuffer)) {}
+
+    int fd;
+    int recsize;       ///< bytes of a record, at least 1
+    std::string name;  ///< the DOS path it was opened by
+    FileBuffer buffer;
+};
+
+/// The position of an open file in whole records (0-based).
+int file_pos(DosFile& f, std::int64_t& record);

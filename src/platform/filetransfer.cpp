@@ -4,24 +4,25 @@
 
 namespace {
 
-std::size_t recordbytes(const DosFile& f, std::int64_t count) {
+std::size_t recordbytes(const DosFileHost& f, std::int64_t count) {
     return count > 0 ? static_cast<std::size_t>(count) * static_cast<std::size_t>(f.recsize) : 0;
 }
 
 /// Gives back the bytes of a record that was read only in part, so that the
 /// position stays at a record boundary.
-int unread(DosFile& f, std::size_t bytes) {
+int unread(DosFileHost& f, std::size_t bytes) {
     return bytes == 0 ? ErrNone
-                      : bufferseek(f, bufferpos(*f.buffer) - static_cast<std::int64_t>(bytes));
+                      : bufferseek(f, bufferpos(f.buffer) - static_cast<std::int64_t>(bytes));
 }
 
 }  // namespace
 
-int file_blockread(DosFile& f, void* data, std::int64_t count, std::int64_t& done) {
+int file_blockread(DosFile& file, void* data, std::int64_t count, std::int64_t& done) {
     done = 0;
-    if (f.fd < 0) {
+    if (!file.host) {
         return seterror(ErrInvalidHandle);
     }
+    DosFileHost& f = *file.host;
     std::size_t got = 0;
     int err = bufferread(f, static_cast<char*>(data), recordbytes(f, count), got);
     done = static_cast<std::int64_t>(got / static_cast<std::size_t>(f.recsize));
@@ -31,21 +32,23 @@ int file_blockread(DosFile& f, void* data, std::int64_t count, std::int64_t& don
     return seterror(err);
 }
 
-int file_blockwrite(DosFile& f, const void* data, std::int64_t count, std::int64_t& done) {
+int file_blockwrite(DosFile& file, const void* data, std::int64_t count, std::int64_t& done) {
     done = 0;
-    if (f.fd < 0) {
+    if (!file.host) {
         return seterror(ErrInvalidHandle);
     }
+    DosFileHost& f = *file.host;
     std::size_t put = 0;
     const int err = bufferwrite(f, static_cast<const char*>(data), recordbytes(f, count), put);
     done = static_cast<std::int64_t>(put / static_cast<std::size_t>(f.recsize));
     return seterror(err);
 }
 
-int file_readrec(DosFile& f, void* record) {
-    if (f.fd < 0) {
+int file_readrec(DosFile& file, void* record) {
+    if (!file.host) {
         return seterror(ErrInvalidHandle);
     }
+    DosFileHost& f = *file.host;
     std::size_t got = 0;
     const int err = bufferread(f, static_cast<char*>(record), recordbytes(f, 1), got);
     if (err != ErrNone) {
@@ -58,10 +61,11 @@ int file_readrec(DosFile& f, void* record) {
     return seterror(ErrNone);
 }
 
-int file_writerec(DosFile& f, const void* record) {
-    if (f.fd < 0) {
+int file_writerec(DosFile& file, const void* record) {
+    if (!file.host) {
         return seterror(ErrInvalidHandle);
     }
+    DosFileHost& f = *file.host;
     std::size_t put = 0;
     return seterror(bufferwrite(f, static_cast<const char*>(record), recordbytes(f, 1), put));
 }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // ---------------------------------------------------------------- colours
 
@@ -62,9 +61,6 @@ enum KeyCode : int {
 /// Makes the console ready: raw mode when standard input is a terminal, the
 /// terminal restored on every way out, signal handlers installed. Called once.
 void con_init();
-
-/// True when standard input is a terminal (raw mode), false for a pipe or file.
-bool con_isterminal();
 
 /// Writes text at once. Byte 248 (the degree sign of the console's code page)
 /// is written as UTF-8; other bytes as they are. "\n" ends a line.
@@ -170,9 +166,6 @@ std::int64_t dos_disksize(int drive);
 /// a root as "C:\".
 std::string dos_getdir(int drive);
 
-/// The host path a DOS path names (component by component: exact name,
-/// then case-insensitive, then 8.3 alias; unmatched components as given).
-std::string dos_to_host(std::string_view dospath);
 /// The DOS form of a host path (drive letter, backslashes, 8.3 names).
 std::string host_to_dos(std::string_view hostpath);
 
@@ -184,14 +177,20 @@ int dos_getfattr(std::string_view path, std::uint8_t& attr);
 /// Sets read-only (and keeps the rest as the host allows). Returns the DOS error.
 int dos_setfattr(std::string_view path, std::uint8_t attr);
 
-/// One directory entry of a search, and the state of the search.
+/// The entries a search has still to deliver; the platform's own.
+struct SearchState;
+
+/// One directory entry of a search, and the search itself.
 struct SearchRec {
+    SearchRec();
+    ~SearchRec();
+    SearchRec(const SearchRec&) = delete;
+    SearchRec& operator=(const SearchRec&) = delete;
+
     std::string name;       ///< DOS name, at most 12 characters
     std::int64_t size = 0;  ///< bytes
     std::uint8_t attr = 0;
-    // state of the search, for dos_findnext
-    std::vector<SearchRec> pending;
-    std::size_t next = 0;
+    std::unique_ptr<SearchState> search;  ///< for dos_findnext
 };
 /// Starts a search: `pattern` is a directory, a backslash and a name pattern
 /// ("*.*", "?" and "*" wildcards, or an exact name); entries whose attributes
@@ -203,19 +202,19 @@ int dos_findnext(SearchRec& rec);
 
 // ---------------------------------------------------------------- files
 
-struct FileBuffer;
+/// The host side of an open file; the platform's own.
+struct DosFileHost;
 
-/// An open file: records of a fixed size, buffered in large fixed blocks.
+/// A file: records of a fixed size, buffered in large fixed blocks. It is
+/// open between a successful `file_reset` or `file_rewrite` and `file_close`;
+/// going out of scope closes it.
 struct DosFile {
     DosFile();
     ~DosFile();
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
 
-    int fd = -1;
-    int recsize = 1;
-    std::string name;  ///< the DOS path it was opened by
-    std::unique_ptr<FileBuffer> buffer;
+    std::unique_ptr<DosFileHost> host;  ///< nullptr while closed
 };
 
 /// Opens an existing file for reading and writing. A read-only file, a
@@ -224,13 +223,14 @@ int file_reset(DosFile& f, std::string_view path, int recsize);
 /// Creates a file, or empties an existing one, open for reading and writing.
 /// With `followlinks` false a symbolic link at the path is refused (5).
 int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks = true);
-/// Writes what is buffered and closes the file.
+/// Writes what is buffered and closes the file. A file written on a
+/// removable drive (any but C:) is made durable on its medium first, the
+/// entry of a file it created included, so that the disk can be taken out.
 int file_close(DosFile& f);
 /// Deletes a (closed) file.
 int file_erase(std::string_view path);
 /// Moves to a record (0-based).
 int file_seek(DosFile& f, std::int64_t record);
-int file_pos(DosFile& f, std::int64_t& record);
 /// The size in whole records.
 int file_size(DosFile& f, std::int64_t& records);
 /// Reads up to `count` records; `done` tells how many were read. Reaching the
@@ -243,9 +243,3 @@ int file_blockwrite(DosFile& f, const void* data, std::int64_t count, std::int64
 int file_readrec(DosFile& f, void* record);
 /// Writes exactly one record; fewer bytes is error 101.
 int file_writerec(DosFile& f, const void* record);
-/// Writes what is buffered and makes it durable on the medium (fsync).
-int file_flush(DosFile& f);
-
-/// The error code of the last file, attribute or search operation; reading it
-/// clears it.
-int dos_ioresult();

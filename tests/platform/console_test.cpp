@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "consolefeed.h"
+#include "platform/consolestate.h"
 #include "platform/platform.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "disktest.h"
+#include "platform/doserror.h"
+#include "platform/filebuffer.h"
 
 namespace {
 

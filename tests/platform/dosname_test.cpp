@@ -2,6 +2,7 @@
 #include <fcntl.h>
 
 #include "disktest.h"
+#include "platform/dosname.h"
 
 namespace {
 
