@@ -4,9 +4,12 @@
 
 #include "cut/cuttodir.h"
 #include "dialogue/dialogue.h"
+#include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 
 namespace {
+
+static_assert(MaxPieces == 99, "the messages of askcount name the limit");
 
 /// Asks until a count of 2 to 99 is typed; 0 for an empty answer.
 int askcount() {
@@ -18,7 +21,9 @@ int askcount() {
         if (!given) {
             return 0;
         }
-        if (value > 1.5 && value < 99.5) {
+        // Rounded to the nearest whole count: 1.5 and MaxPieces + 0.5 are
+        // the first values that would round outside 2 to MaxPieces.
+        if (value > 1.5 && value < MaxPieces + 0.5) {
             return static_cast<int>(std::lround(value));
         }
         con_writeln("Invalid number given; it must be between 2 and 99...");

@@ -5,6 +5,7 @@
 
 #include "cut/cuttodir.h"
 #include "dialogue/dialogue.h"
+#include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 
 namespace {
@@ -52,9 +53,11 @@ void refuse(std::string_view error, std::initializer_list<std::string_view> line
     con_readline();
 }
 
+static_assert(MaxPieces == 99, "the refusal of countallowed names the limit");
+
 /// The piece count is 2 to 99; otherwise the refusal is written.
 bool countallowed(std::int64_t count) {
-    if (count > 99) {
+    if (count > MaxPieces) {
         refuse("Error: The max. allowed total number of pieces (99)",
                {"is exceeded!", "Please contact author of this software!", "Press <ENTER>"});
         return false;

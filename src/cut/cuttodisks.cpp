@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cut/diskcapacity.h"
+#include "cut/diskreserve.h"
 #include "cut/insertdisk.h"
 #include "cut/nextpiece.h"
 #include "cut/writepiece.h"
@@ -39,9 +40,9 @@ void refuseonedisk(std::int64_t freebytes, std::int64_t sourcesize) {
     }
 }
 
-/// Ends the program when a 100th disk would be written.
+/// Ends the program when a disk past the last piece number would be written.
 void refusedisk100() {
-    if (DiskNumber > 99) {
+    if (DiskNumber > MaxPieces) {
         beep();
         errorline("Sorry for your patience but you overreached the maximum number of disks!");
         con_writeln("Press <<ENTER>>");
@@ -55,7 +56,7 @@ void writedisks(std::string_view sourcepath, std::int64_t sourcesize, std::int64
     std::int64_t firstbyte = 1;
     std::int64_t remaining = sourcesize;
     for (;;) {
-        const std::int64_t piecelength = nextpiece(freebytes - 50, remaining);
+        const std::int64_t piecelength = nextpiece(freebytes - DiskReserve, remaining);
         const std::int64_t lastbyte = firstbyte + piecelength - 1;
         refusedisk100();
         writepiece(std::string(1, DriveLetter) + ":\\" + SourceName + piecesuffix(DiskNumber),

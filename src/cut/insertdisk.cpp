@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cut/diskreserve.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 #include "util/probes.h"
@@ -10,7 +11,7 @@ namespace {
 
 /// A disk too full or write-protected is refused with its message.
 bool diskusable(std::int64_t freebytes) {
-    if (freebytes <= 50) {
+    if (freebytes <= DiskReserve) {
         beep();
         con_writeln("Please use other disk or remove file(s)!! This one is too full.");
         return false;

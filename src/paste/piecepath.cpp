@@ -6,8 +6,9 @@
 #include "util/sourceparts.h"
 
 std::string piecepath(std::string_view place, int n) {
-    // The suffix rule ends at 99; a longer series only needs a text to report.
-    const std::string suffix = n <= 99 ? piecesuffix(n) : ".p" + numstr(n);
+    // The suffix rule ends at the last piece number; a longer series only
+    // needs a text to report.
+    const std::string suffix = n <= MaxPieces ? piecesuffix(n) : ".p" + numstr(n);
     std::string path = std::string(place) + SourceName + suffix;
     return path.substr(0, PathLimit);
 }

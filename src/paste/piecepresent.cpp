@@ -1,7 +1,8 @@
 #include "paste/piecepresent.h"
 
+#include "pieces/piecesuffix.h"
 #include "util/probes.h"
 
 bool piecepresent(std::string_view path, int n) {
-    return n <= 99 && canopen(path);
+    return n <= MaxPieces && canopen(path);
 }

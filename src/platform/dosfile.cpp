@@ -40,14 +40,14 @@ int syncdirectory(const std::string& dir) {
     return err;
 }
 
-/// Writes out what waits, makes a written file on a removable drive (any but
-/// C:) durable, its directory entry included, so that its disk can be taken
+/// Writes out what waits, makes a written file on a removable drive
+/// durable, its directory entry included, so that its disk can be taken
 /// out, and closes the file.
 int closefile(DosFile& file) {
     DosFileHost& f = *file.host;
     int err = bufferflush(f);
     const FileBuffer& b = f.buffer;
-    const bool removable = b.drive.letter != 'C';
+    const bool removable = removabledrive(b.drive);
     if (b.written && removable && fsync(f.fd) != 0 && err == ErrNone) {
         err = doserror(errno, ErrDiskWrite);
     }

@@ -6,12 +6,20 @@
 #include <string_view>
 #include <vector>
 
+/// The letter of the host's own file tree, '/'.
+inline constexpr char HostLetter = 'C';
+
 /// One drive: a letter and the host directory that is its root.
 struct Drive {
-    char letter = 'C';
+    char letter = HostLetter;
     std::string root;       ///< absolute, clean host path
     bool readonly = false;  ///< write-protected medium
 };
+
+/// True for a removable or external medium: every drive but the host's own.
+inline bool removabledrive(const Drive& drive) {
+    return drive.letter != HostLetter;
+}
 
 /// The drives as they are now, read afresh at every call (see driveseam.h).
 std::vector<Drive> drivetable();

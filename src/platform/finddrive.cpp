@@ -32,7 +32,7 @@ const Drive* driveholding(const std::vector<Drive>& table, std::string_view host
 
 char currentletter(const std::vector<Drive>& table) {
     const Drive* drive = driveholding(table, hostcwd());
-    return drive == nullptr ? 'C' : drive->letter;
+    return drive == nullptr ? HostLetter : drive->letter;
 }
 
 const Drive* drivenumbered(const std::vector<Drive>& table, int number) {

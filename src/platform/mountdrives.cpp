@@ -72,7 +72,7 @@ char nextletter(char letter) {
 }  // namespace
 
 std::vector<Drive> mountdrives(std::string_view mounts) {
-    std::vector<Drive> table{Drive{'C', "/", false}};
+    std::vector<Drive> table{Drive{HostLetter, "/", false}};
     std::istringstream in{std::string(mounts)};
     char letter = 'A';
     for (std::string line; std::getline(in, line) && letter <= 'Z';) {
