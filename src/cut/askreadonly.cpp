@@ -5,7 +5,7 @@
 #include "dialogue/echokey.h"
 #include "platform/platform.h"
 
-bool askreadonly(std::string_view path, std::uint8_t& savedattr) {
+bool askreadonly(std::string_view path, bool& changed) {
     con_writeln("You chose " + std::string(path) + " which is a READONLY file...");
     con_writeln("Tandrel can copy this file only by changing temporarily...");
     con_writeln("the file settings...");
@@ -19,11 +19,12 @@ bool askreadonly(std::string_view path, std::uint8_t& savedattr) {
     echokey(key);
     con_writeln();
     con_writeln();
+    changed = false;
     if (key != '2') {
         return false;
     }
-    // Failures here show up at the copier's first open of the source.
-    dos_getfattr(path, savedattr);
-    dos_setfattr(path, AttrArchive);
+    // The source is only read, so a file whose attribute cannot be changed
+    // (on a write-protected medium) is cut all the same.
+    changed = dos_setfattr_for_now(path, AttrArchive) == 0;
     return true;
 }

@@ -6,12 +6,21 @@
 #include "cut/cutentry.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
+#include "util/pathtext.h"
 #include "util/probes.h"
 
 namespace {
 
-/// The three checks of an answer, all made, each with its message.
+/// The three checks of an answer, all made, each with its message; a path
+/// longer than a file operation takes is refused first, since its cut form
+/// might name another file.
 bool sourceusable() {
+    if (SourcePath.size() > PathLimit) {
+        beep();
+        con_writeln("ERROR: path too long (more than " + numstr(PathLimit) +
+                    " characters); choose a shorter one!");
+        return false;
+    }
     bool valid = true;
     if (SourceSize == -1) {
         beep();
@@ -32,7 +41,7 @@ bool sourceusable() {
 
 }  // namespace
 
-bool choosesource(bool& attrchanged, std::uint8_t& savedattr) {
+bool choosesource(bool& attrchanged, DosFile& source) {
     for (;;) {
         con_writeln();
         con_writeln();
@@ -48,12 +57,11 @@ bool choosesource(bool& attrchanged, std::uint8_t& savedattr) {
         if (!sourceusable()) {
             continue;
         }
-        if (!dfreadonly(SourcePath)) {
-            return true;
+        if (dfreadonly(SourcePath) && !askreadonly(SourcePath, attrchanged)) {
+            continue;
         }
-        attrchanged = askreadonly(SourcePath, savedattr);
-        if (attrchanged) {
-            return true;
-        }
+        // From here on the cut reads the file chosen, whatever its name comes to mean.
+        iocheck(file_open(source, SourcePath, 1), "reset", SourcePath);
+        return true;
     }
 }

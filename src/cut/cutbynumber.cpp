@@ -36,11 +36,11 @@ int askcount() {
 
 }  // namespace
 
-void cutbynumber(std::string_view sourcepath, std::int64_t sourcesize) {
+void cutbynumber(DosFile& source, std::int64_t sourcesize) {
     const int count = askcount();
     if (count == 0) {
         con_writeln("No number given, returning to main menu...");
         return;
     }
-    cuttodir(sourcepath, sourcesize, sourcesize / count + 1);
+    cuttodir(source, sourcesize, sourcesize / count + 1);
 }

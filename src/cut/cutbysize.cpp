@@ -71,7 +71,7 @@ bool countallowed(std::int64_t count) {
 
 }  // namespace
 
-void cutbysize(std::string_view sourcepath, std::int64_t sourcesize) {
+void cutbysize(DosFile& source, std::int64_t sourcesize) {
     double bytes = 0;
     if (!asksize(askunit(), bytes)) {
         con_writeln("no number given; returning to main menu...");
@@ -91,6 +91,6 @@ void cutbysize(std::string_view sourcepath, std::int64_t sourcesize) {
     con_writenum(count);
     con_writeln();
     if (countallowed(count)) {
-        cuttodir(sourcepath, sourcesize, piecesize);
+        cuttodir(source, sourcesize, piecesize);
     }
 }

@@ -16,8 +16,15 @@ std::int64_t SourceSize = -1;
 namespace {
 
 /// Splits the accepted path into its parts and shows the file and its size.
-void acceptsource() {
+/// The pieces are named after the file's own host name, also when it was
+/// given by its 8.3 alias; the directory part stays as given.
+void acceptsource(const DosFile& source) {
     splitpath(SourcePath, SourceDir, SourceName, SourceExt);
+    const std::string hostname = file_hostname(source);
+    if (!hostname.empty() && hostname.find_first_of("\\/") == std::string::npos) {
+        std::string dir;
+        splitpath("\\" + hostname, dir, SourceName, SourceExt);
+    }
     con_writeln();
     con_writeln("Chosen file " + SourcePath);
     con_write("with filesize: ");
@@ -26,13 +33,13 @@ void acceptsource() {
     con_writeln();
 }
 
-void runcut(char option) {
+void runcut(char option, DosFile& source) {
     if (option == '2') {
-        cutbysize(SourcePath, SourceSize);
+        cutbysize(source, SourceSize);
     } else if (option == '3') {
-        cutbynumber(SourcePath, SourceSize);
+        cutbynumber(source, SourceSize);
     } else {
-        cuttodisks(SourcePath, SourceSize);
+        cuttodisks(source, SourceSize);
     }
 }
 
@@ -40,14 +47,15 @@ void runcut(char option) {
 
 void cutentry() {
     bool attrchanged = false;
-    std::uint8_t savedattr = 0;
-    if (!choosesource(attrchanged, savedattr)) {
+    DosFile source;
+    if (!choosesource(attrchanged, source)) {
         return;
     }
-    acceptsource();
-    runcut(cutoption());
+    acceptsource(source);
+    runcut(cutoption(), source);
+    iocheck(file_close(source), "close", SourcePath);
     if (attrchanged) {
-        restoreattr(SourcePath, savedattr);
+        restoreattr(SourcePath);
     }
     con_write("Push <<Enter>>");
     con_readline();

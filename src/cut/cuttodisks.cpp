@@ -1,5 +1,6 @@
 #include "cut/cuttodisks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cut/diskcapacity.h"
@@ -11,6 +12,8 @@
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 #include "platform/platform.h"
+#include "util/pathfits.h"
+#include "util/pathtext.h"
 #include "util/sourceparts.h"
 
 namespace {
@@ -27,6 +30,25 @@ void estimatedisks(std::int64_t sourcesize, std::int64_t capacity) {
     con_writenum(sourcesize / capacity + 1);
     con_writeln(" empty disk(s)");
     con_writeln();
+}
+
+/// The free bytes of the disk in the drive as far as one file can use them:
+/// no more than the largest file the drive holds, plus the bytes left free.
+std::int64_t usablebytes(std::int64_t freebytes) {
+    const std::int64_t largest = dos_maxfilesize(DriveNumber);
+    return largest >= 0 ? std::min(freebytes, largest - HeaderSize + DiskReserve) : freebytes;
+}
+
+/// The refusal when the drive's largest file cannot even hold a header and a byte.
+bool piecefits(std::int64_t piecelength) {
+    if (piecelength >= 1) {
+        return true;
+    }
+    errorline("Error: drive " + std::string(1, DriveLetter) + ": holds no file of more than " +
+              numstr(dos_maxfilesize(DriveNumber)) + " bytes; no piece fits!");
+    con_writeln("Press <<ENTER>>");
+    con_readline();
+    return false;
 }
 
 /// Ends the program when the whole source fits on the first disk.
@@ -51,20 +73,31 @@ void refusedisk100() {
     }
 }
 
-/// One piece per disk, the first disk already measured, until the source's last byte.
-void writedisks(std::string_view sourcepath, std::int64_t sourcesize, std::int64_t freebytes) {
+/// The path of the piece of disk `n`, in the root of the drive.
+std::string diskpiece(int n) {
+    return std::string(1, DriveLetter) + ":\\" + SourceName + piecesuffix(n);
+}
+
+/// One piece per disk, the first disk already measured, until the source's
+/// last byte; false when the cut stopped before its end.
+bool writedisks(DosFile& source, std::int64_t sourcesize, std::int64_t freebytes) {
     std::int64_t firstbyte = 1;
     std::int64_t remaining = sourcesize;
     for (;;) {
-        const std::int64_t piecelength = nextpiece(freebytes - DiskReserve, remaining);
+        const std::int64_t room = usablebytes(freebytes) - DiskReserve;
+        if (!piecefits(room)) {
+            return false;
+        }
+        const std::int64_t piecelength = nextpiece(room, remaining);
         const std::int64_t lastbyte = firstbyte + piecelength - 1;
         refusedisk100();
-        writepiece(std::string(1, DriveLetter) + ":\\" + SourceName + piecesuffix(DiskNumber),
-                   sourcepath, firstbyte, lastbyte);
+        if (!writepiece(diskpiece(DiskNumber), source, firstbyte, lastbyte)) {
+            return false;
+        }
         remaining -= piecelength;
         ++DiskNumber;
         if (lastbyte == sourcesize) {
-            return;
+            return true;
         }
         firstbyte = lastbyte + 1;
         stilltogo(remaining);
@@ -77,8 +110,12 @@ void writedisks(std::string_view sourcepath, std::int64_t sourcesize, std::int64
 
 }  // namespace
 
-void cuttodisks(std::string_view sourcepath, std::int64_t sourcesize) {
+void cuttodisks(DosFile& source, std::int64_t sourcesize) {
     askdrive();
+    // Every piece name has the length of the first one.
+    if (!pathfits(diskpiece(1))) {
+        return;
+    }
     const std::int64_t capacity = diskcapacity();
     if (capacity < 1) {
         return;
@@ -91,8 +128,10 @@ void cuttodisks(std::string_view sourcepath, std::int64_t sourcesize) {
     if (freebytes == -1) {
         return;
     }
-    refuseonedisk(freebytes, sourcesize);
-    writedisks(sourcepath, sourcesize, freebytes);
+    refuseonedisk(usablebytes(freebytes), sourcesize);
+    if (!writedisks(source, sourcesize, freebytes)) {
+        return;
+    }
     tick();
     con_writeln("Successfull end of cutting...");
     con_writeln("Mark your disks with its disk n\xF8 AND with the original file name...");

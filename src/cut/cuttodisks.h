@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "platform/platform.h"
 
 /// Spreads the source over removable disks inserted one after the other into
 /// one drive: one piece per disk in its root, each as large as the disk's
 /// free space less 50 bytes.
-void cuttodisks(std::string_view sourcepath, std::int64_t sourcesize);
+void cuttodisks(DosFile& source, std::int64_t sourcesize);

@@ -4,8 +4,8 @@
 
 #include "platform/platform.h"
 
-void restoreattr(std::string_view path, std::uint8_t savedattr) {
-    const int error = dos_setfattr(path, savedattr);
+void restoreattr(std::string_view path) {
+    const int error = dos_restorefattr();
     if (error == 0) {
         con_writeln("Automatic reset of file settings succesfull (readonly again)");
         return;

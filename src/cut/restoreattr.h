@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
-/// Puts the attributes `savedattr` back on `path` after a cut and says
-/// whether that worked.
-void restoreattr(std::string_view path, std::uint8_t savedattr);
+/// Puts back the attributes the read-only question changed on `path` after a
+/// cut and says whether that worked.
+void restoreattr(std::string_view path);

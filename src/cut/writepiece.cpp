@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "cut/cutentry.h"
+#include "cut/guardpiece.h"
 #include "dialogue/dialogue.h"
 #include "pieces/pieceapp.h"
 #include "pieces/writeheader.h"
-#include "platform/platform.h"
 #include "util/probes.h"
 
-void writepiece(std::string_view piecename, std::string_view sourcepath, std::int64_t firstbyte,
+bool writepiece(std::string_view piecename, DosFile& source, std::int64_t firstbyte,
                 std::int64_t lastbyte) {
     con_writeln(piecename);
+    if (!sourceheld(source) || !notthesource(source, piecename)) {
+        return false;
+    }
     if (fileexists(piecename)) {
         con_writeln("The file " + std::string(piecename) + " exists already.");
         proceedyn("If you proceed then this file will likely to be overwritten!!");
@@ -20,5 +24,6 @@ void writepiece(std::string_view piecename, std::string_view sourcepath, std::in
     con_write("Copying ");
     con_writenum(lastbyte - firstbyte + 1);
     con_writeln(" bytes...");
-    pieceapp(sourcepath, firstbyte, lastbyte, piecename);
+    pieceappfrom(source, SourcePath, firstbyte, lastbyte, piecename);
+    return true;
 }

@@ -11,9 +11,11 @@
 #include "paste/piecepath.h"
 #include "paste/piecepresent.h"
 #include "paste/preparetarget.h"
+#include "paste/seriesdata.h"
 #include "pieces/pieceheader.h"
 #include "pieces/readheader.h"
 #include "platform/platform.h"
+#include "util/checkfreespace.h"
 #include "util/probes.h"
 
 namespace {
@@ -49,6 +51,12 @@ void destinationquestion(PasteState& state, const std::string& sourcedir) {
     } else {
         state.destdir = sourcedir;
     }
+}
+
+/// The destination as the free-space check takes it, beginning with its
+/// drive letter: a path without one lies on the current drive.
+std::string withdrive(const std::string& dir) {
+    return dir.size() >= 2 && dir[1] == ':' ? dir : dos_getdir(0);
 }
 
 /// A missing or foreign piece n: the messages, ENTER, and the abnormal end
@@ -97,7 +105,12 @@ void pastefromdir(PasteState& state) {
     if (state.stop) {
         return;
     }
-    preparetarget(state);
+    preparetarget(state, sourcedir + "\\");
+    if (state.stop) {
+        return;
+    }
+    // The rebuilt file is created only where all of its data fits.
+    checkfreespace(withdrive(state.destdir), seriesdata(sourcedir + "\\"));
     for (int n = 1;; ++n) {
         if (!pastenumbered(state, sourcedir, n)) {
             return;

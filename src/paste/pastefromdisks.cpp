@@ -81,7 +81,10 @@ void pastefromdisks(PasteState& state) {
     if (state.stop) {
         return;
     }
-    preparetarget(state);
+    preparetarget(state, std::string(1, DriveLetter) + ":\\");
+    if (state.stop) {
+        return;
+    }
     for (;;) {
         if (!pastenextdisk(state)) {
             return;

@@ -4,5 +4,5 @@
 #include "util/probes.h"
 
 bool piecepresent(std::string_view path, int n) {
-    return n <= MaxPieces && canopen(path);
+    return n <= MaxPieces && canread(path);
 }

@@ -3,5 +3,5 @@
 #include <string_view>
 
 /// Piece `n` at `path` can be read: its number has a piece name (1 to 99) and
-/// the file passes the check open.
+/// the file opens for reading (a read-only piece too).
 bool piecepresent(std::string_view path, int n);

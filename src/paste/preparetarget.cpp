@@ -1,7 +1,12 @@
 #include "paste/preparetarget.h"
 
+#include <string>
+
 #include "dialogue/dialogue.h"
+#include "paste/piecepath.h"
+#include "pieces/piecesuffix.h"
 #include "platform/platform.h"
+#include "util/pathfits.h"
 #include "util/pathtext.h"
 #include "util/probes.h"
 #include "util/sourceparts.h"
@@ -17,14 +22,37 @@ namespace {
     program_halt(0);
 }
 
+/// True when the rebuilt file would be none of the pieces in `place`;
+/// otherwise the refusal (a beep, the message, ENTER).
+bool notapiece(std::string_view rebuilt, std::string_view place) {
+    for (int n = 1; n <= MaxPieces; ++n) {
+        if (dos_samefile(rebuilt, piecepath(place, n))) {
+            errorline("Error: the big file " + std::string(rebuilt) +
+                      " would be one of its own pieces!");
+            con_writeln("Give the big file another name or another destination.");
+            con_writeln("Press <<Enter>>");
+            con_readline();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-void preparetarget(PasteState& state) {
-    state.rebuiltpath = state.destdir + "\\" + state.bigname;
+void preparetarget(PasteState& state, std::string_view place) {
+    const std::string rebuilt = state.destdir + "\\" + state.bigname;
+    splitpath(rebuilt, SourceDir, SourceName, SourceExt);
+    // Piece names all have the length of the first one.
+    const std::string firstpiece = std::string(place) + SourceName + ".pr1";
+    if (!pathfits(rebuilt) || !pathfits(firstpiece) || !notapiece(rebuilt, place)) {
+        state.stop = true;
+        return;
+    }
+    state.rebuiltpath = rebuilt;
     bool clear = false;
     askdelete(state.rebuiltpath, clear);
     if (!clear) {
         keptexisting(state);
     }
-    splitpath(state.rebuiltpath, SourceDir, SourceName, SourceExt);
 }

@@ -76,7 +76,7 @@ void opendestination(DosFile& f, std::string_view name) {
     }
 }
 
-/// Appends the range of the open source to the destination.
+/// Appends the range of the open source to the destination, leaving the source open.
 void copyacross(DosFile& src, std::string_view source, std::int64_t firstbyte,
                 std::string_view destination, CopyState& copy) {
     iocheck(file_seek(src, firstbyte - 1), "seek", source);
@@ -93,7 +93,6 @@ void copyacross(DosFile& src, std::string_view source, std::int64_t firstbyte,
         }
     } while (!lastblock(copy, got));
     endprogress(progress);
-    iocheck(file_close(src), "close", source);
     iocheck(file_close(dst), "close", destination);
 }
 
@@ -117,6 +116,15 @@ void copywithin(DosFile& f, std::string_view name, std::int64_t firstbyte, CopyS
     iocheck(file_close(f), "close", name);
 }
 
+/// Ends the program with the fatal stop when the source holds fewer than `lastbyte` bytes.
+void checkrange(DosFile& f, std::string_view name, std::int64_t lastbyte) {
+    std::int64_t size = 0;
+    iocheck(file_size(f, size), "size", name);
+    if (size < lastbyte) {
+        fatalstop();
+    }
+}
+
 }  // namespace
 
 void pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t lastbyte,
@@ -127,15 +135,23 @@ void pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t last
     copy.length = lastbyte - firstbyte + 1;
 
     DosFile f;
-    iocheck(file_reset(f, src, 1), "reset", src);
-    std::int64_t size = 0;
-    iocheck(file_size(f, size), "size", src);
-    if (size < lastbyte) {
-        fatalstop();
-    }
     if (src == dst) {
+        // Appending to its own end writes to the source too.
+        iocheck(file_reset(f, src, 1), "reset", src);
+        checkrange(f, src, lastbyte);
         copywithin(f, src, firstbyte, copy);
-    } else {
-        copyacross(f, src, firstbyte, dst, copy);
+        return;
     }
+    iocheck(file_open(f, src, 1), "reset", src);
+    checkrange(f, src, lastbyte);
+    copyacross(f, src, firstbyte, dst, copy);
+    iocheck(file_close(f), "close", src);
+}
+
+void pieceappfrom(DosFile& source, std::string_view sourcename, std::int64_t firstbyte,
+                  std::int64_t lastbyte, std::string_view destination) {
+    CopyState copy;
+    copy.length = lastbyte - firstbyte + 1;
+    checkrange(source, sourcename, lastbyte);
+    copyacross(source, sourcename, firstbyte, destination.substr(0, PathLimit), copy);
 }

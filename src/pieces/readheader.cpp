@@ -5,7 +5,7 @@
 
 void readheader(std::string_view path) {
     DosFile f;
-    iocheck(file_reset(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "reset", path);
+    iocheck(file_open(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "reset", path);
     iocheck(file_readrec(f, &PieceHeader), "read", path);
     iocheck(file_close(f), "close", path);
 }

@@ -2,6 +2,6 @@
 
 #include <string_view>
 
-/// Opens the existing file for reading and writing, reads its first 15 bytes
+/// Opens the existing file for reading, reads its first 15 bytes
 /// into PieceHeader and closes it. A shorter file ends the program (error 100).
 void readheader(std::string_view path);

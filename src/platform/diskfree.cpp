@@ -25,7 +25,8 @@ DriveSpace hostspace(const std::string& root) {
     if (!hostisdir(root) || statvfs(root.c_str(), &figures) != 0) {
         return {};
     }
-    return {blocks(figures.f_bavail, figures.f_frsize), blocks(figures.f_blocks, figures.f_frsize)};
+    return {blocks(figures.f_bavail, figures.f_frsize), blocks(figures.f_blocks, figures.f_frsize),
+            hostlargestfile(root)};
 }
 
 std::int64_t dos_diskfree(int drive) {

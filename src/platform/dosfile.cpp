@@ -15,7 +15,7 @@ namespace {
 
 /// Makes `f` the open file `fd`; an `fd` that is not a regular file is closed
 /// and refused.
-int attach(DosFile& f, int fd, int recsize, std::string_view dospath, const Drive& drive,
+int attach(DosFile& f, int fd, int recsize, std::string_view dospath, const HostName& name,
            bool protectedmedium) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -24,7 +24,8 @@ int attach(DosFile& f, int fd, int recsize, std::string_view dospath, const Driv
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     f.host = std::make_unique<DosFileHost>(fd, recsize > 0 ? recsize : 1, std::string(dospath),
-                                           FileBuffer(drive, protectedmedium));
+                                           FileBuffer(name.drive, protectedmedium));
+    f.host->hostpath = name.path;
     return ErrNone;
 }
 
@@ -62,18 +63,25 @@ int closefile(DosFile& file) {
 }
 
 /// Opens an existing file for reading and writing, or for reading only on a
-/// write-protected medium (where writes then fail as protected).
-int openexisting(DosFile& f, const HostName& name, std::string_view dospath, int recsize) {
+/// write-protected medium (where writes then fail as protected) and when
+/// `readingonly` asks for it (writes then fail as access denied).
+int openexisting(DosFile& f, const HostName& name, std::string_view dospath, int recsize,
+                 bool readingonly) {
     bool protectedmedium = name.drive.readonly;
-    int fd = protectedmedium ? -1 : open(name.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && (protectedmedium || errno == EROFS)) {
-        protectedmedium = true;
+    const bool rdonly = protectedmedium || readingonly;
+    int fd = rdonly ? -1 : open(name.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && (rdonly || errno == EROFS)) {
+        protectedmedium = protectedmedium || !readingonly;
         fd = open(name.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     }
     if (fd < 0) {
         return doserror(errno, ErrAccessDenied);
     }
-    return attach(f, fd, recsize, dospath, name.drive, protectedmedium);
+    const int err = attach(f, fd, recsize, dospath, name, protectedmedium);
+    if (err == ErrNone) {
+        f.host->buffer.readingonly = readingonly;
+    }
+    return err;
 }
 
 /// Closes what `f` still holds and resolves the path it is to open.
@@ -82,6 +90,25 @@ HostName prepareopen(DosFile& f, std::string_view dospath) {
         closefile(f);
     }
     return resolvedos(dospath);
+}
+
+/// Opens the existing regular file at `path`; `readingonly` lets a read-only
+/// file open too.
+int openfile(DosFile& f, std::string_view path, int recsize, bool readingonly) {
+    const std::string_view dospath = cutpath(path);
+    const HostName name = prepareopen(f, dospath);
+    if (name.error != 0) {
+        return seterror(name.error);
+    }
+    struct stat st {};
+    if (stat(name.path.c_str(), &st) != 0) {
+        return seterror(staterror(name.path, errno));
+    }
+    // The attribute rule holds for every user: root too is refused.
+    if (!S_ISREG(st.st_mode) || (!readingonly && readonlymode(st.st_mode))) {
+        return seterror(ErrAccessDenied);
+    }
+    return seterror(openexisting(f, name, dospath, recsize, readingonly));
 }
 
 }  // namespace
@@ -95,20 +122,11 @@ DosFile::~DosFile() {
 }
 
 int file_reset(DosFile& f, std::string_view path, int recsize) {
-    const std::string_view dospath = cutpath(path);
-    const HostName name = prepareopen(f, dospath);
-    if (name.error != 0) {
-        return seterror(name.error);
-    }
-    struct stat st {};
-    if (stat(name.path.c_str(), &st) != 0) {
-        return seterror(staterror(name.path, errno));
-    }
-    // The attribute rule holds for every user: root too is refused.
-    if (!S_ISREG(st.st_mode) || readonlymode(st.st_mode)) {
-        return seterror(ErrAccessDenied);
-    }
-    return seterror(openexisting(f, name, dospath, recsize));
+    return openfile(f, path, recsize, false);
+}
+
+int file_open(DosFile& f, std::string_view path, int recsize) {
+    return openfile(f, path, recsize, true);
 }
 
 int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks) {
@@ -133,7 +151,7 @@ int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlink
     if (fd < 0) {
         return seterror(errno == ENOENT ? ErrPathNotFound : doserror(errno, ErrAccessDenied));
     }
-    const int err = attach(f, fd, recsize, dospath, name.drive, false);
+    const int err = attach(f, fd, recsize, dospath, name, false);
     if (err == ErrNone) {
         f.host->buffer.written = true;
         f.host->buffer.createdin = hostparent(name.path);

@@ -13,10 +13,12 @@
 
 #include "platform/drivetable.h"
 
-/// Free and total bytes of a drive's medium; -1 each when it cannot be measured.
+/// Free and total bytes of a drive's medium; -1 each when it cannot be
+/// measured. The largest file its file system holds, -1 for no such cap.
 struct DriveSpace {
     std::int64_t free = -1;
     std::int64_t size = -1;
+    std::int64_t largestfile = -1;
 };
 
 // drivetable() (drivetable.h) is the first of the three.
@@ -30,7 +32,10 @@ int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, s
             std::size_t& stored);
 
 /// The host's figures for the file system holding `root` (statvfs): free
-/// bytes for an unprivileged writer and the total size.
+/// bytes for an unprivileged writer and the total size; and its largest file.
 DriveSpace hostspace(const std::string& root);
+/// The largest file the file system holding `root` can hold (statfs: FAT
+/// keeps sizes in 32 bits); -1 when it has no cap of that kind.
+std::int64_t hostlargestfile(const std::string& root);
 /// Writes all `size` bytes at `offset` of `fd`, as far as the host takes them.
 int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);

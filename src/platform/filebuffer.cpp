@@ -159,6 +159,9 @@ int bufferwrite(DosFileHost& f, const char* data, std::size_t size, std::size_t&
     if (b.writeprotected) {
         return ErrWriteProtected;
     }
+    if (b.readingonly) {
+        return ErrAccessDenied;
+    }
     if (b.mode == FileBuffer::Mode::Reading) {
         settle(b, bufferpos(b));
     }

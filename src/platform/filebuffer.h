@@ -33,6 +33,7 @@ struct FileBuffer {
     std::int64_t idlepos = 0;  ///< the position while neither reading nor writing
     Drive drive;               ///< the file's drive: removable or not
     bool writeprotected;       ///< open for reading only, on a protected medium
+    bool readingonly = false;  ///< opened for reading only on purpose
     bool written = false;      ///< bytes were written since the file was opened
     std::string createdin;     ///< host directory of a file this open created, else empty
     bool streaming = false;    ///< reading on after a first read: whole blocks
@@ -59,8 +60,9 @@ struct DosFileHost {
         : fd(filefd), recsize(records), name(std::move(dospath)), buffer(std::move(filebuffer)) {}
 
     int fd;
-    int recsize;       ///< bytes of a record, at least 1
-    std::string name;  ///< the DOS path it was opened by
+    int recsize;           ///< bytes of a record, at least 1
+    std::string name;      ///< the DOS path it was opened by
+    std::string hostpath;  ///< the host file that path led to when it was opened
     FileBuffer buffer;
 };
 

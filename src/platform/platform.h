@@ -161,6 +161,10 @@ inline constexpr std::size_t PathLimit = 79;
 std::int64_t dos_diskfree(int drive);
 /// Total size in bytes of a drive, numbered as for `dos_diskfree`; -1 likewise.
 std::int64_t dos_disksize(int drive);
+/// The largest file, in bytes, that can be written on a drive (numbered as
+/// for `dos_diskfree`): 4 GiB - 1 on a FAT file system, no more than the
+/// process's file-size limit; -1 when nothing caps it (or there is no drive).
+std::int64_t dos_maxfilesize(int drive);
 
 /// The current directory of a drive (0 = current) in DOS form: "C:\home\ann",
 /// a root as "C:\".
@@ -168,6 +172,9 @@ std::string dos_getdir(int drive);
 
 /// The DOS form of a host path (drive letter, backslashes, 8.3 names).
 std::string host_to_dos(std::string_view hostpath);
+/// True when two DOS paths lead to the same file: the same device and inode
+/// when both exist, else the same host path.
+bool dos_samefile(std::string_view a, std::string_view b);
 
 // ---------------------------------------------------------------- attributes and search
 
@@ -176,6 +183,14 @@ std::string host_to_dos(std::string_view hostpath);
 int dos_getfattr(std::string_view path, std::uint8_t& attr);
 /// Sets read-only (and keeps the rest as the host allows). Returns the DOS error.
 int dos_setfattr(std::string_view path, std::uint8_t attr);
+/// Sets the attributes as `dos_setfattr` does, for a while: what the file had
+/// is put back by `dos_restorefattr`, or else when the program ends, however
+/// it ends (normal end, break, signal, run-time error). One file at a time.
+/// Returns the DOS error; after an error nothing is to be put back.
+int dos_setfattr_for_now(std::string_view path, std::uint8_t attr);
+/// Puts back what `dos_setfattr_for_now` changed, on the file it changed
+/// (whatever its name means now). Returns the DOS error.
+int dos_restorefattr();
 
 /// The entries a search has still to deliver; the platform's own.
 struct SearchState;
@@ -220,6 +235,19 @@ struct DosFile {
 /// Opens an existing file for reading and writing. A read-only file, a
 /// directory or anything not a regular file gives access denied (5).
 int file_reset(DosFile& f, std::string_view path, int recsize);
+/// Opens an existing file for reading only: a read-only file and a file on a
+/// write-protected medium open like any other; a directory or anything not a
+/// regular file gives access denied (5). Writes to it fail (5).
+int file_open(DosFile& f, std::string_view path, int recsize);
+/// True while the name the open file was opened by still leads to it (the
+/// same device and inode): false once it was removed, renamed or replaced.
+bool file_stillnamed(const DosFile& f);
+/// True when the file at `path` is the open file itself (device and inode).
+bool file_is(const DosFile& f, std::string_view path);
+/// The host's own name of the open file, as its name led to it when it was
+/// opened (also when that name gave it by its 8.3 alias or in another letter
+/// case); the empty text for a file that is not open.
+std::string file_hostname(const DosFile& f);
 /// Creates a file, or empties an existing one, open for reading and writing.
 /// With `followlinks` false a symbolic link at the path is refused (5).
 int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks = true);

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "platform/consolestate.h"
+#include "platform/exitrestore.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
 void program_halt(int exitcode) {
     std::fflush(nullptr);
+    exitrestore();
     terminal_end();
     _exit(exitcode);
 }

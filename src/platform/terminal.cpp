@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/exitrestore.h"
+
 namespace {
 
 termios saved{};    // the settings found at start-up
@@ -18,8 +20,9 @@ volatile std::sig_atomic_t breaksignal = 0;
 /// Signals that end the program: the terminal is restored, then the signal
 /// is raised again with the action it had before, so that the exit status
 /// still tells the signal.
-constexpr std::array<int, 8> EndingSignals{SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                           SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
+constexpr std::array<int, 13> EndingSignals{SIGTERM, SIGHUP,  SIGQUIT,  SIGABRT, SIGSEGV,
+                                            SIGBUS,  SIGFPE,  SIGILL,   SIGALRM, SIGUSR1,
+                                            SIGUSR2, SIGXCPU, SIGVTALRM};
 std::array<struct sigaction, EndingSignals.size()> previous{};
 
 termios makeraw(termios mode) {
@@ -49,6 +52,7 @@ void oninterrupt(int) {
 
 void onending(int sig) {
     int err = errno;
+    exitrestore();
     terminal_end();
     for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
         if (EndingSignals[i] == sig) {
@@ -106,6 +110,9 @@ void installhandlers() {
     handle(SIGCONT, oncontinue);
     // A console write to a closed pipe is then an error result, not death.
     handle(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit is then a disk write error (101) with
+    // its report, not a killed program.
+    handle(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@ bool isdir(std::string_view name);
 bool fileexists(std::string_view name);
 /// The file passes the check open (existing, read-write, 128-byte records).
 bool canopen(std::string_view name);
+/// The file opens for reading: an existing regular file, read-only or on a
+/// write-protected medium included.
+bool canread(std::string_view name);
 /// The medium in the drive cannot be written (probe file "deleteme.tmp" in its root).
 bool WriteProtect(char letter);
 /// The read-only attribute is set; a failed query is reported in a line and gives false.

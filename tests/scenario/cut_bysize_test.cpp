@@ -33,7 +33,8 @@ class CutBySize : public testing::TestWithParam<SizeCase> {};
 TEST_P(CutBySize, WritesThePiecesOrRefuses) {
     const SizeCase& c = GetParam();
     TempDir disk;
-    Scenario s = withsource(disk, c.source);
+    disk.patterned("SRC.DAT", c.source);
+    Scenario s = Scenario::withDriveC(disk.path());
     startcut(s, "C:\\SRC.DAT", '2');
     s.expect(
         "Choose way of input of max. size of one piece...\n1. bytes (Default)\n2. kb\n"
@@ -154,7 +155,8 @@ void startbytes(Scenario& s, std::string_view size) {
 
 TEST(CutBySizeScenario, EmptySizeReturnsToTheCutEntry) {
     TempDir disk;
-    Scenario s = withsource(disk, 1000);
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(disk.path());
     startbytes(s, "");
     s.expect("no number given; returning to main menu...\nPush <<Enter>>");
     s.line("");
@@ -192,7 +194,8 @@ TEST(CutBySizeScenario, ChosenDestinationDirectoryGetsThePieces) {
 
 TEST(CutBySizeScenario, CancelledDestinationWritesNothing) {
     TempDir disk;
-    Scenario s = withsource(disk, 1000);
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(disk.path());
     startbytes(s, "600");
     s.expect("(Y/n) ");
     s.key('N');

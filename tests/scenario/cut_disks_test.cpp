@@ -31,7 +31,8 @@ void insert(Scenario& s, const fs::path& dir, std::int64_t capacity, bool first 
 
 TEST(CutToDisks, SampleRunOverThreeDisks) {
     TempDir disk;
-    Scenario s = withsource(disk, 3000000);
+    disk.patterned("SRC.DAT", 3000000);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     s.expect("You need about 3 empty disk(s)\n\nDISK N" + Degree + ": 1\n");
     insert(s, disk.path() / "D1", 1457664, true);
@@ -73,7 +74,8 @@ TEST(CutToDisks, EstimateFollowsTheCapacity) {
     for (const Estimate& c : cases) {
         SCOPED_TRACE(std::string(c.capacity) + " Mb, " + std::to_string(c.source) + " bytes");
         TempDir disk;
-        Scenario s = withsource(disk, c.source);
+        disk.patterned("SRC.DAT", c.source);
+        Scenario s = Scenario::withDriveC(disk.path());
         startdisks(s, c.capacity);
         s.expect("You need about " + std::to_string(c.disks) + " empty disk(s)\n");
         // No drive A in the table: the cut gives up at the first disk.
@@ -87,7 +89,8 @@ TEST(CutToDisks, EstimateFollowsTheCapacity) {
 
 TEST(CutToDisks, CapacityBelowOneByteIsRefused) {
     TempDir disk;
-    Scenario s = withsource(disk, 1000);
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s, "0.0000001");
     s.expect("Error: the disk capacity must be at least 1 byte!\nPress <<ENTER>>\n");
     s.line("");
@@ -96,7 +99,8 @@ TEST(CutToDisks, CapacityBelowOneByteIsRefused) {
 
 TEST(CutToDisks, NegativeCapacityEndsTheProgram) {
     TempDir disk;
-    Scenario s = withsource(disk, 1000);
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s, "-1");
     s.expect("This is no playing tool! Exit...\n");
     const auto start = std::chrono::steady_clock::now();
@@ -106,7 +110,8 @@ TEST(CutToDisks, NegativeCapacityEndsTheProgram) {
 
 TEST(CutToDisks, FullAndProtectedDisksAreAskedAgain) {
     TempDir disk;
-    Scenario s = withsource(disk, 200);
+    disk.patterned("SRC.DAT", 200);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     insert(s, disk.path() / "FULL", 50, true);
     s.expect(
@@ -135,7 +140,8 @@ TEST(CutToDisks, FullAndProtectedDisksAreAskedAgain) {
 
 TEST(CutToDisks, FirstDiskHoldingTheWholeSourceStops) {
     TempDir disk;
-    Scenario s = withsource(disk, 1000);
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     insert(s, disk.path() / "BIG", 1001, true);
     s.expect(
@@ -149,7 +155,8 @@ TEST(CutToDisks, FirstDiskHoldingTheWholeSourceStops) {
 
 TEST(CutToDisks, FirstDiskAsLargeAsTheSourceIsUsed) {
     TempDir disk;
-    Scenario s = withsource(disk, 1000);
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     insert(s, disk.path() / "D1", 1000, true);
     s.expect("Copying 950 bytes...\nStill to go: 50 bytes.\n");
@@ -162,7 +169,8 @@ TEST(CutToDisks, FirstDiskAsLargeAsTheSourceIsUsed) {
 
 TEST(CutToDisks, HundredthDiskStopsBeforeAnythingIsWritten) {
     TempDir disk;
-    Scenario s = withsource(disk, 200);
+    disk.patterned("SRC.DAT", 200);
+    Scenario s = Scenario::withDriveC(disk.path());
     startdisks(s);
     for (int n = 1; n <= 100; ++n) {
         insert(s, disk.path() / ("D" + std::to_string(n)), 51, n == 1);

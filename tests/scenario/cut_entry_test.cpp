@@ -81,7 +81,9 @@ TEST(CutEntry, SourceWithoutBackslashIsCompleted) {
         Scenario s = Scenario::withDrives(disk.path() / "WORK");
         s.drive('C', disk.path());
         startcut(s, answer, '3');
-        piececount(s, "2");
+        s.expect("Give number of pieces and <<ENTER>>: ");
+        s.line("2");
+        s.expect("(Y/n) ");
         s.key('y');
         s.expect("C:\\WORK\\SRC.pr1\n");
         endcut(s);
@@ -115,7 +117,9 @@ TEST(CutEntry, ReadOnlyHiddenSourceIsCutAndGetsItsAttributesBack) {
     s.expect("Chosen file C:\\HIDDEN~1.DAT\nwith filesize: 500 bytes");
     s.expect("Make your choice: ");
     s.key('3');
-    piececount(s, "2");
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
     s.key('y');
     s.expect(
         "Successfull end of cutting...\n\n"
@@ -125,7 +129,8 @@ TEST(CutEntry, ReadOnlyHiddenSourceIsCutAndGetsItsAttributesBack) {
     s.expect("Make your choice: ");
     s.key('3');
     EXPECT_EQ(s.exitcode(), 0);
-    expectpieces(disk.path(), "HIDDEN~1", {251, 249});
+    // The pieces take the file's own name, not its alias.
+    expectpieces(disk.path(), ".hidden", {251, 249});
     // Read as the program sees it, whatever drive table earlier in-process
     // tests of this executable left behind.
     set_test_drives({{'C', disk.path().string(), -1, false}});
@@ -162,7 +167,8 @@ TEST(CutEntry, ReadOnlyAttributeIsPutBackWhenTheCutGivesUp) {
 
 TEST(CutEntry, OptionMenuTakesOnlyEnterAndOneToThree) {
     TempDir disk;
-    Scenario s = withsource(disk, 100);
+    disk.patterned("SRC.DAT", 100);
+    Scenario s = Scenario::withDriveC(disk.path());
     typesource(s, "C:\\SRC.DAT");
     s.expect("3. Split to directory into NUMBER of files\nMake your choice: ");
     s.key('x');
@@ -200,7 +206,9 @@ TEST(CutEntry, ExistingPieceIsOverwrittenOnlyWhenTheUserAgrees) {
         disk.file("SRC.pr2", "old");
         Scenario s = Scenario::withDriveC(disk.path());
         startcut(s, "C:\\SRC.DAT", '3');
-        piececount(s, "2");
+        s.expect("Give number of pieces and <<ENTER>>: ");
+        s.line("2");
+        s.expect("(Y/n) ");
         s.key('y');
         s.expect(
             "C:\\SRC.pr2\nThe file C:\\SRC.pr2 exists already.\n"

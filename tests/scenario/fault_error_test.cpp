@@ -35,7 +35,9 @@ bool growsbeyond(const fs::path& file, std::int64_t bytes, std::chrono::seconds 
 /// to the destination question.
 void cuttwo(Scenario& s) {
     cutsteps::startcut(s, "C:\\SRC.DAT", '3');
-    cutsteps::piececount(s, "2");
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("Is destination directory same as directory big file? (Y/n) ");
 }
 
 /// C:\SRC.DAT of 1000 bytes typed as the source, up to the option menu.
@@ -69,7 +71,9 @@ TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
     const FileStamp before = stamp(source);
     Scenario s = Scenario::withDriveC(tmp.path());
     cutsteps::startcut(s, "C:\\BIG.DAT", '3');
-    cutsteps::piececount(s, "2");
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
     s.key('y');
     s.expect("Copying " + std::to_string(Piece) + " bytes...\n");
     ASSERT_TRUE(growsbeyond(tmp.path() / "BIG.pr1", 1 << 20));
@@ -88,13 +92,15 @@ TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
 
 TEST(FaultError, SourceThatShrankAtTheOptionMenuStopsTheCopierAtPieceOne) {
     TempDir tmp;
-    Scenario s = cutsteps::withsource(tmp, 1000);
-    const fs::path source = tmp / "SRC.DAT";
+    const fs::path source = tmp.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(tmp.path());
     choosesource(s);
     // Piece 1 (bytes 1 to 501) no longer fits in what is left.
     fs::resize_file(source, 100);
     s.key('3');
-    cutsteps::piececount(s, "2");
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
     s.key('y');
     copierstops(s, "C:\\SRC.pr1");
     EXPECT_TRUE(readbytes(source) == patternbytes(0, 100));
@@ -104,11 +110,13 @@ TEST(FaultError, SourceThatShrankAtTheOptionMenuStopsTheCopierAtPieceOne) {
 
 TEST(FaultError, SourceThatShrankAtTheDestinationQuestionStopsTheCopierAtPieceTwo) {
     TempDir tmp;
-    Scenario s = cutsteps::withsource(tmp, 1000);
-    const fs::path source = tmp / "SRC.DAT";
+    const fs::path source = tmp.patterned("SRC.DAT", 1000);
+    Scenario s = Scenario::withDriveC(tmp.path());
     choosesource(s);
     s.key('3');
-    cutsteps::piececount(s, "2");
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
     // Piece 1 still fits in what is left, piece 2 (bytes 502 to 1000) does not.
     fs::resize_file(source, 600);
     s.key('y');
@@ -170,24 +178,23 @@ TEST(FaultError, DiskThatShrankAfterItWasMeasuredIsADiskWriteError) {
                 cutsteps::header(false) + patternbytes(0, 985));
 }
 
-TEST(FaultError, DestinationFillingUpDuringAPasteIsADiskWriteError) {
-    // Three pieces of 400 bytes pasted onto D:, which takes 1000 bytes.
+TEST(FaultError, FileSizeLimitReachedDuringAPasteIsADiskWriteError) {
+    // Three pieces of 400 bytes rebuilt under a file-size limit of 1000 bytes.
     TempDir tmp;
     const auto parts = pastetest::stretches(3, 400);
     pastetest::writeseries(tmp, "PIECES", "MOVIE", parts);
-    TempDir d;
     Scenario s = Scenario::withDriveC(tmp.path());
-    s.drive('D', d.path(), 1000);
-    pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
-    pastetest::typedir(s, "D:");
-    s.expect("Pasting of 400 bytes in D:\\MOVIE.MPG ...\n");
-    s.expect("Pasting of 400 bytes in D:\\MOVIE.MPG ...\n");
-    s.expect("Pasting of 400 bytes in D:\\MOVIE.MPG ...\nRuntime error 101 in ");
-    s.expect("D:\\MOVIE.MPG\n");
+    startlimited(s, 1000);
+    pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'y');
+    s.expect("Pasting of 400 bytes in C:\\PIECES\\MOVIE.MPG ...\n");
+    s.expect("Pasting of 400 bytes in C:\\PIECES\\MOVIE.MPG ...\n");
+    s.expect("Pasting of 400 bytes in C:\\PIECES\\MOVIE.MPG ...\nRuntime error 101 in ");
+    s.expect("C:\\PIECES\\MOVIE.MPG\n");
     EXPECT_EQ(s.exitcode(), 101);
     EXPECT_EQ(s.output().find(PasteDone), std::string::npos);
-    // The rebuilt file stays, as full as the medium: pieces 1, 2 and half of 3.
-    EXPECT_TRUE(readbytes(d.path() / "MOVIE.MPG") == pastetest::joined(parts).substr(0, 1000));
+    // The rebuilt file stays, as large as the limit: pieces 1, 2 and half of 3.
+    EXPECT_TRUE(readbytes(tmp.path() / "PIECES/MOVIE.MPG") ==
+                pastetest::joined(parts).substr(0, 1000));
     for (int n = 1; n <= 3; ++n) {
         EXPECT_TRUE(readbytes(tmp.path() / "PIECES" / ("MOVIE" + pastetest::suffix(n))) ==
                     pastetest::piece(parts[n - 1], n == 3));

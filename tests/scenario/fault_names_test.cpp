@@ -1,7 +1,8 @@
 // Host names that are no DOS names, with blanks and bytes outside ASCII, cut
 // and pasted back: the program reaches them by their 8.3 aliases, typed or
-// chosen in the browser, and names the pieces and the rebuilt file after the
-// alias.
+// chosen in the browser, or by their own names, and names the pieces after
+// the file's own name in every case, so that pasting with that name rebuilds
+// it.
 #include "cut_steps.h"
 #include "paste_support.h"
 
@@ -48,7 +49,9 @@ void cutnamed(Scenario& s, const NamedFile& f, Way way) {
              "\nwith filesize: " + std::to_string(f.size) + " bytes\n");
     s.expect("Make your choice: ");
     s.key('3');
-    cutsteps::piececount(s, "2");
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("2");
+    s.expect("(Y/n) ");
     s.key('n');
     typedir(s, "C:\\MYPIEC~1");
     s.expect("Successfull end of cutting...");
@@ -77,8 +80,9 @@ TEST(FaultNames, BlanksAndNonAsciiBytesSurviveACutAndAPaste) {
         Scenario s = Scenario::withDrives(tmp.path() / "SRC");
         s.drive('C', tmp.path());
         cutnamed(s, f, c.way);
-        const std::string base = name.substr(0, name.rfind('.'));
-        dirpaste(s, "C:\\MYPIEC~1", name, 'n');
+        const std::string host = f.host;
+        const std::string base = host.substr(0, host.rfind('.'));
+        dirpaste(s, "C:\\MYPIEC~1", host, 'n');
         typedir(s, "C:\\OUT");
         s.expect("Pasting of ");
         s.expect("Pasting successfully completed!");
@@ -89,7 +93,7 @@ TEST(FaultNames, BlanksAndNonAsciiBytesSurviveACutAndAPaste) {
         EXPECT_EQ(fs::file_size(pieces / (base + ".pr1")), static_cast<std::uintmax_t>(15 + first));
         EXPECT_EQ(fs::file_size(pieces / (base + ".pr2")),
                   static_cast<std::uintmax_t>(15 + f.size - first));
-        EXPECT_TRUE(readbytes(tmp.path() / "OUT" / name) == patternbytes(0, f.size));
+        EXPECT_TRUE(readbytes(tmp.path() / "OUT" / host) == patternbytes(0, f.size));
         EXPECT_TRUE(readbytes(tmp.path() / "SRC" / f.host) == patternbytes(0, f.size));
     }
 }

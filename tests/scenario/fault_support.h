@@ -1,8 +1,9 @@
 #pragma once
-// What the fault scenarios share: large files that take no room, and a record
-// of a file that tells whether anything touched it.
+// What the fault scenarios share: large files that take no room, a record of
+// a file that tells whether anything touched it, and a file-size limit.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,19 @@ inline FileStamp stamp(const fs::path& file) {
 /// True when the file system of `dir` has `bytes` free.
 inline bool roomfor(const fs::path& dir, std::int64_t bytes) {
     return fs::space(dir).available >= static_cast<std::uintmax_t>(bytes);
+}
+
+/// Starts the scenario's program under a file-size limit of `bytes`, as
+/// `ulimit -f` would: the limit is the test's own only while the child is
+/// made, and the child inherits it.
+inline void startlimited(Scenario& s, std::int64_t bytes) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(bytes);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    s.start();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
 }
 
 }  // namespace faulttest

@@ -92,8 +92,11 @@ const std::string ForeignHint = "File probably changed somehow or was not made w
 std::vector<RefusalCase> refusalcases() {
     return {
         {"missing", " is missing!", MissingHint, [](const fs::path& p) { fs::remove(p); }},
-        {"read-only", " is missing!", MissingHint,
-         [](const fs::path& p) { ::chmod(p.c_str(), 0444); }},
+        {"a directory", " is missing!", MissingHint,
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         }},
         {"foreign", " invalid tandrelx-file!", ForeignHint,
          [](const fs::path& p) {
              std::string bytes = readbytes(p);
@@ -205,15 +208,40 @@ TEST(PasteFromDir, SourceDirectoryIsAskedUntilItExists) {
     menuexit(s);
 }
 
-TEST(PasteFromDir, FullMediumEndsWithTheWriteErrorAndNoSuccess) {
-    TempDir tmp;
-    writeseries(tmp, "PIECES", "MOVIE", stretches(3, 20000));
-    tmp.dir("SMALL");
-    Scenario s = Scenario::withDriveC(tmp.path());
-    s.drive('D', tmp.path() / "SMALL", 30000);
-    dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
-    typedir(s, "D:\\");
-    EXPECT_EQ(s.exitcode(), 101);
-    EXPECT_EQ(s.output().find("Pasting successfully completed!"), std::string::npos);
-    EXPECT_TRUE(fs::exists(tmp.path() / "SMALL/MOVIE.MPG"));  // left as it is, as the warning says
+TEST(PasteFromDir, MediumTooSmallForTheDataIsRefusedBeforeTheFileIsMade) {
+    struct Case {
+        std::int64_t capacity;
+        bool fits;
+    };
+    // The three pieces hold 60000 data bytes; their headers are not pasted.
+    const Case cases[] = {{30000, false}, {59999, false}, {60000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        TempDir tmp;
+        const auto parts = stretches(3, 20000);
+        writeseries(tmp, "PIECES", "MOVIE", parts);
+        tmp.dir("SMALL");
+        Scenario s = Scenario::withDriveC(tmp.path());
+        s.drive('D', tmp.path() / "SMALL", c.capacity);
+        dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
+        typedir(s, "D:\\");
+        const std::string freebytes = "Checking free size... " + std::to_string(c.capacity);
+        if (c.fits) {
+            s.expect(freebytes + " ok\nPasting of 20000 bytes in D:\\\\MOVIE.MPG ...\n");
+            s.expect("Pasting successfully completed!");
+            s.line("");
+            menuexit(s);
+            EXPECT_EQ(readbytes(tmp.path() / "SMALL/MOVIE.MPG"), joined(parts));
+            continue;
+        }
+        s.expect(freebytes +
+                 " ERROR!\n"
+                 "Not enough diskspace available to continue operation!\n"
+                 "You need 60000 bytes free on specified drive.\n"
+                 "Push <<ENTER>> to exit program and make space free!\n");
+        s.line("");
+        EXPECT_EQ(s.exitcode(), 0);
+        EXPECT_EQ(occurrences(s.output(), "Pasting of "), 0);
+        EXPECT_FALSE(fs::exists(tmp.path() / "SMALL/MOVIE.MPG"));
+    }
 }

@@ -52,10 +52,8 @@ TEST(PasteFromDisks, UnreadableDiskIsAskedForAgain) {
     const std::vector<Case> cases = {
         {"disk 2 in the drive",
          [](Scenario& s, const TempDir& tmp) { s.drive('A', tmp.path() / "DISK2"); }},
-        {"read-only piece",
-         [](Scenario&, const TempDir& tmp) {
-             ::chmod((tmp.path() / "DISK1/MOVIE.pr1").c_str(), 0444);
-         }},
+        {"no piece on the disk",
+         [](Scenario&, const TempDir& tmp) { fs::remove(tmp.path() / "DISK1/MOVIE.pr1"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,4 @@
 // The paste menu and the questions both paste modes share.
-#include <algorithm>
 
 #include "paste_support.h"
 #include "platform/platform.h"
@@ -109,28 +108,6 @@ TEST(PasteMenu, DestinationIsAskedUntilItExists) {
     s.keys(Scenario::Esc);
     s.expect("No destination given, exit...");
     menuexit(s);
-}
-
-TEST(PasteTarget, PathLongerThan79IsCutThere) {
-    TempDir tmp;
-    const std::string dir =
-        "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\ABCD";
-    ASSERT_EQ(dir.size(), 70u);
-    std::string host = dir.substr(3);
-    std::replace(host.begin(), host.end(), '\\', '/');
-    tmp.dir(host);
-    const std::string rebuilt = dir + "\\MOVIE.MP";  // the first 79 of ...\MOVIE.MPG
-    tmp.file("DISK1/MOVIE.pr1", piece("data of disk one", true));
-    Scenario s = Scenario::withDriveC(tmp.path());
-    s.drive('A', tmp.path() / "DISK1");
-    diskpaste(s, 'A', "MOVIE.MPG", dir);
-    s.expect(diskprompt(1));
-    s.key('\n');
-    s.expect("Pasting of 16 bytes in " + rebuilt + " ...");
-    s.expect("Pasting successfully completed!");
-    s.line("");
-    menuexit(s);
-    EXPECT_EQ(readbytes(tmp.path() / host / "MOVIE.MP"), "data of disk one");
 }
 
 TEST(PasteTarget, ExistingRebuiltFileIsKeptOrDeleted) {

@@ -1,6 +1,5 @@
 // Every way of cutting followed by the matching paste gives the source back
 // byte for byte.
-#include "cut_steps.h"
 #include "paste_support.h"
 
 using namespace pastetest;
@@ -54,7 +53,9 @@ fs::path bysize(Scenario& s, const TempDir&) {
 fs::path bynumber(Scenario& s, const TempDir&) {
     cutsource(s);
     s.key('3');
-    cutsteps::piececount(s, "5");
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line("5");
+    s.expect("(Y/n) ");
     s.key('n');
     s.expect("Choose way of input of DESTINATION DIRECTORY...");
     typedir(s, "C:\\PIECES");

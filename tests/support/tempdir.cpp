@@ -10,7 +10,6 @@
 #include "tempdir.h"
 
 #include "pattern.h"
-#include "readbytes.h"
 
 namespace {
 
@@ -58,7 +57,12 @@ TempDir::~TempDir() {
 fs::path TempDir::file(const fs::path& relative, std::string_view bytes) const {
     const fs::path file = path_ / relative;
     makeparent(file);
-    writebytes(file, bytes);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        ADD_FAILURE() << "cannot write " << file;
+    }
     return file;
 }
 

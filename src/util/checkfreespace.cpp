@@ -1,4 +1,4 @@
-#include "cut/checkfreespace.h"
+#include "util/checkfreespace.h"
 
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"

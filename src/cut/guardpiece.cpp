@@ -1,0 +1,35 @@
+#include "cut/guardpiece.h"
+
+#include <string>
+
+#include "cut/cutentry.h"
+#include "dialogue/dialogue.h"
+
+namespace {
+
+void refuse(std::string_view error, std::string_view hint) {
+    errorline(error);
+    con_writeln(hint);
+    con_writeln("Press <<ENTER>>");
+    con_readline();
+}
+
+}  // namespace
+
+bool sourceheld(const DosFile& source) {
+    if (file_stillnamed(source)) {
+        return true;
+    }
+    refuse("Error: " + SourcePath + " is no longer the file chosen to cut!",
+           "It was removed, renamed or replaced; cutting stopped.");
+    return false;
+}
+
+bool notthesource(const DosFile& source, std::string_view piecename) {
+    if (!file_is(source, piecename)) {
+        return true;
+    }
+    refuse("Error: the piece " + std::string(piecename) + " would be the file to cut itself!",
+           "Choose another destination or rename the file first.");
+    return false;
+}

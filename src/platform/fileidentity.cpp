@@ -1,0 +1,71 @@
+#include <sys/stat.h>
+
+#include "platform/dosname.h"
+#include "platform/filebuffer.h"
+#include "platform/hostpath.h"
+#include "platform/platform.h"
+
+namespace {
+
+/// The device and inode of what a host path leads to (links followed).
+struct Identity {
+    dev_t dev{};
+    ino_t ino{};
+    bool operator==(const Identity&) const = default;
+};
+
+bool identityof(const std::string& hostpath, Identity& id) {
+    struct stat st {};
+    if (hostpath.empty() || stat(hostpath.c_str(), &st) != 0) {
+        return false;
+    }
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+bool openidentity(const DosFile& f, Identity& id) {
+    struct stat st {};
+    if (!f.host || fstat(f.host->fd, &st) != 0) {
+        return false;
+    }
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+}  // namespace
+
+bool file_stillnamed(const DosFile& f) {
+    // The host name, not the DOS one: an 8.3 alias may come to mean another
+    // entry while the file it meant is still there.
+    Identity open;
+    Identity named;
+    return openidentity(f, open) && identityof(f.host->hostpath, named) && open == named;
+}
+
+bool file_is(const DosFile& f, std::string_view path) {
+    Identity open;
+    Identity named;
+    return openidentity(f, open) && identityof(resolvedos(cutpath(path)).path, named) &&
+           open == named;
+}
+
+bool dos_samefile(std::string_view a, std::string_view b) {
+    const HostName first = resolvedos(cutpath(a));
+    const HostName second = resolvedos(cutpath(b));
+    if (first.error != 0 || second.error != 0) {
+        return false;
+    }
+    Identity one;
+    Identity two;
+    if (identityof(first.path, one) && identityof(second.path, two)) {
+        return one == two;
+    }
+    // Not there yet: the same when one is created, since a name is found
+    // again regardless of letter case.
+    return hostparent(first.path) == hostparent(second.path) &&
+           asciiequal(hostlastname(first.path), hostlastname(second.path));
+}
+
+std::string file_hostname(const DosFile& f) {
+    return f.host ? std::string(hostlastname(f.host->hostpath)) : std::string();
+}

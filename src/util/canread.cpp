@@ -1,0 +1,13 @@
+#include "platform/platform.h"
+#include "util/probes.h"
+
+bool canread(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    DosFile f;
+    if (file_open(f, name, 128) != 0) {
+        return false;
+    }
+    return file_close(f) == 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string_view>
+
+/// True when `path` fits the 79 characters that reach a file operation;
+/// otherwise the refusal (a beep, the message naming the limit, ENTER) and
+/// false, so that a path the program builds never turns into another file's.
+bool pathfits(std::string_view path);

@@ -1,0 +1,102 @@
+// No piece is ever the file being cut, and no rebuilt file is ever one of the
+// pieces being pasted: such a cut or paste is refused with a message before
+// anything is written or deleted.
+#include "cut_steps.h"
+#include "paste_support.h"
+
+namespace {
+
+TEST(FaultSelfOverwrite, APieceThatWouldBeTheSourceIsRefusedBeforeAnyPiece) {
+    struct Case {
+        const char* source;  ///< in C:\, cut by number into 3 pieces next to it
+        int piece;           ///< the piece that would be the source
+    };
+    const Case cases[] = {{"X.pr1", 1}, {"X.pr3", 3}, {"x.PR2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        TempDir tmp;
+        const fs::path source = tmp.patterned(c.source, 3000);
+        Scenario s = Scenario::withDriveC(tmp.path());
+        cutsteps::startcut(s, std::string("C:\\") + c.source, '3');
+        s.expect("Give number of pieces and <<ENTER>>: ");
+        s.line("3");
+        s.expect("(Y/n) ");
+        s.key('y');
+        const std::string base = fs::path(c.source).stem().string();
+        s.expect("Error: the piece C:\\" + base + cutsteps::suffix(c.piece) +
+                 " would be the file to cut itself!\n"
+                 "Choose another destination or rename the file first.\n"
+                 "Press <<ENTER>>\n");
+        s.line("");
+        cutsteps::endcut(s);
+        EXPECT_EQ(s.output().find("Creating header..."), std::string::npos);
+        EXPECT_TRUE(readbytes(source) == patternbytes(0, 3000));
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(FaultSelfOverwrite, ADiskHoldingTheSourceAsItsPieceIsRefused) {
+    // The source is the file that piece 2 would be once DISK2 is in drive A.
+    TempDir tmp;
+    const fs::path source = tmp.patterned("DISK2/X.pr2", 3000);
+    Scenario s = Scenario::withDriveC(tmp.path());
+    cutsteps::startcut(s, "C:\\DISK2\\X.pr2", '1');
+    s.expect("Give letter of disk drive: ");
+    s.key('A');
+    s.expect("(1.44 = default =<<ENTER>>): ");
+    s.line("");
+    s.expect("Insert new disk and push <<ENTER>>");
+    s.drive('A', tmp.dir("DISK1"), 2000);
+    s.line("");
+    s.expect("Copying 1950 bytes...\n");
+    s.expect("Insert new disk and <<ENTER>>");
+    s.drive('A', tmp.path() / "DISK2", 6000);
+    s.line("");
+    s.expect(
+        "A:\\X.pr2\n"
+        "Error: the piece A:\\X.pr2 would be the file to cut itself!\n"
+        "Choose another destination or rename the file first.\n"
+        "Press <<ENTER>>\n");
+    s.line("");
+    cutsteps::endcut(s);
+    EXPECT_EQ(s.output().find("Successfull end of cutting..."), std::string::npos);
+    EXPECT_TRUE(readbytes(source) == patternbytes(0, 3000));
+}
+
+TEST(FaultSelfOverwrite, ARebuiltFileThatWouldBeAPieceIsRefusedBeforeTheDeleteQuestion) {
+    struct Case {
+        const char* bigname;
+        bool fromdisks;
+    };
+    const Case cases[] = {{"X.pr1", false}, {"x.PR3", false}, {"X.pr2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bigname);
+        TempDir tmp;
+        const auto parts = pastetest::stretches(3, 100);
+        pastetest::writeseries(tmp, "P", "X", parts);
+        Scenario s = Scenario::withDriveC(tmp.path());
+        s.drive('A', tmp.path() / "P");
+        std::string rebuilt;
+        if (c.fromdisks) {
+            // Drive A holds the pieces' medium, and the big file is to go in its root.
+            pastetest::diskpaste(s, 'A', c.bigname, "A:");
+            rebuilt = std::string("A:\\") + c.bigname;
+        } else {
+            pastetest::dirpaste(s, "C:\\P", c.bigname, 'y');
+            rebuilt = std::string("C:\\P\\") + c.bigname;
+        }
+        s.expect("Error: the big file " + rebuilt +
+                 " would be one of its own pieces!\n"
+                 "Give the big file another name or another destination.\n"
+                 "Press <<Enter>>\n");
+        s.line("");
+        pastetest::menuexit(s);
+        EXPECT_EQ(s.output().find("exists already! Delete now?"), std::string::npos);
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(readbytes(tmp.path() / "P" / ("X" + pastetest::suffix(n))),
+                      pastetest::piece(parts[n - 1], n == 3));
+        }
+    }
+}
+
+}  // namespace

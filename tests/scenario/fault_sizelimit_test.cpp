@@ -1,0 +1,74 @@
+// The largest file a destination can hold caps every piece, header included:
+// the process's file-size limit (as `ulimit -f` sets it) here. A disk cut
+// makes smaller pieces and goes on to the next disk; a cut into a directory
+// whose pieces would not fit is refused before it starts.
+#include "cut_steps.h"
+#include "fault_support.h"
+#include "paste_support.h"
+
+using namespace cutsteps;
+
+namespace {
+
+TEST(FaultSizeLimit, DiskCutMakesPiecesNoLargerThanTheLimit) {
+    // Each disk has room for 2000 bytes, the limit lets a file have 1000:
+    // pieces of 985 data bytes behind their 15-byte header.
+    TempDir tmp;
+    tmp.patterned("SRC.DAT", 3000);
+    Scenario s = Scenario::withDriveC(tmp.path());
+    faulttest::startlimited(s, 1000);
+    startcut(s, "C:\\SRC.DAT", '1');
+    s.expect("Give letter of disk drive: ");
+    s.key('A');
+    s.expect("(1.44 = default =<<ENTER>>): ");
+    s.line("");
+    for (int n = 1; n <= 4; ++n) {
+        s.expect(n == 1 ? "Insert new disk and push <<ENTER>>" : "Insert new disk and <<ENTER>>");
+        s.drive('A', tmp.dir("D" + std::to_string(n)), 2000);
+        s.line("");
+        s.expect("A:\\SRC" + suffix(n) + "\nCreating header...\nCopying " + (n < 4 ? "985" : "45") +
+                 " bytes...\n");
+    }
+    s.expect("Successfull end of cutting...");
+    endcut(s);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_TRUE(readbytes(tmp.path() / ("D" + std::to_string(n)) / ("SRC" + suffix(n))) ==
+                    header(n == 4) + patternbytes((n - 1) * 985, n < 4 ? 985 : 45));
+    }
+}
+
+TEST(FaultSizeLimit, DirectoryCutWhosePiecesWouldNotFitIsRefusedBeforeItStarts) {
+    struct Case {
+        const char* pieces;      ///< the number of pieces asked
+        std::int64_t piecefile;  ///< bytes of the largest piece file, header included
+    };
+    const Case cases[] = {{"2", 1516}, {"3", 1016}, {"4", 766}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        TempDir tmp;
+        tmp.patterned("SRC.DAT", 3000);
+        Scenario s = Scenario::withDriveC(tmp.path());
+        faulttest::startlimited(s, 1000);
+        startcut(s, "C:\\SRC.DAT", '3');
+        s.expect("Give number of pieces and <<ENTER>>: ");
+        s.line(c.pieces);
+        s.expect("(Y/n) ");
+        s.key('y');
+        if (c.piecefile <= 1000) {
+            s.expect("Successfull end of cutting...");
+            endcut(s);
+            EXPECT_EQ(filesize(tmp.path() / "SRC.pr1"), c.piecefile);
+            continue;
+        }
+        s.expect("Error: pieces of " + std::to_string(c.piecefile) +
+                 " bytes (header included) do not fit there!\n"
+                 "The largest file there holds 1000 bytes; choose more or smaller pieces.\n"
+                 "Press <<ENTER>>\n");
+        s.line("");
+        endcut(s);
+        EXPECT_EQ(s.output().find("Checking free size..."), std::string::npos);
+        expectnopieces(tmp.path(), "SRC");
+    }
+}
+
+}  // namespace
