@@ -70,7 +70,7 @@ TEST_F(AttributeTest, ReadOnlyIsSetAndClearedThroughTheWriteBits) {
     EXPECT_EQ(file_reset(f, "A:\\DOC.TXT", 1), ErrAccessDenied) << "refused even to root";
     EXPECT_EQ(file_rewrite(f, "A:\\DOC.TXT", 1), ErrAccessDenied);
     EXPECT_EQ(file_erase("A:\\DOC.TXT"), ErrAccessDenied);
-    EXPECT_EQ(contents(path), "data");
+    EXPECT_EQ(readbytes(path), "data");
     ASSERT_EQ(dos_setfattr("A:\\DOC.TXT", AttrArchive), 0);
     stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0644u);

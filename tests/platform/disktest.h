@@ -7,29 +7,20 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "readbytes.h"
+#include "tempdir.h"
 #include "testdrives.h"
 
 namespace fs = std::filesystem;
 
 class DiskTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/tdXXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root = name;
-        drives({TestDrive{'A', root, -1, false}});
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-        set_test_drives({});
-    }
+    void SetUp() override { drives({TestDrive{'A', root, -1, false}}); }
+    void TearDown() override { set_test_drives({}); }
 
     /// The drive table becomes `table`.
     void drives(std::vector<TestDrive> table) { set_test_drives(std::move(table)); }
@@ -39,7 +30,7 @@ class DiskTest : public ::testing::Test {
     std::string file(std::string_view relative, std::string_view bytes = "data") const {
         const std::string path = host(relative);
         fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        writebytes(path, bytes);
         return path;
     }
     /// Makes a directory below the root.
@@ -47,11 +38,7 @@ class DiskTest : public ::testing::Test {
         fs::create_directories(host(relative));
         return host(relative);
     }
-    /// The bytes of a host file.
-    static std::string contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    std::string root;
+    TempDir tmp;
+    /// The host directory of drive A:.
+    std::string root = tmp.path().string();
 };

@@ -68,7 +68,7 @@ TEST_F(DosFileTest, WriteProtectedDriveReadsButNeverWrites) {
     EXPECT_EQ(file_rewrite(f, "B:\\deleteme.tmp", 128, false), ErrWriteProtected);
     EXPECT_EQ(file_erase("B:\\PIECE.PR1"), ErrWriteProtected);
     EXPECT_EQ(dos_setfattr("B:\\PIECE.PR1", AttrReadOnly), ErrWriteProtected);
-    EXPECT_EQ(contents(piece), "piece data");
+    EXPECT_EQ(readbytes(piece), "piece data");
     EXPECT_FALSE(fs::exists(host("disk/deleteme.tmp")));
 }
 
@@ -94,7 +94,7 @@ TEST_F(DosFileTest, FullMediumStoresWhatFitsAndAnswers101) {
         }
         const int closed = file_close(f);
         EXPECT_EQ(err != 0 ? err : closed, ErrDiskWrite) << capacity;
-        const std::string stored = contents(host("disk/PIECE.DAT"));
+        const std::string stored = readbytes(host("disk/PIECE.DAT"));
         EXPECT_EQ(stored.size(), static_cast<std::size_t>(capacity - 200)) << capacity;
         EXPECT_EQ(stored, data.substr(0, stored.size())) << capacity;
         EXPECT_GE(offered, static_cast<std::int64_t>(stored.size()));
@@ -118,7 +118,7 @@ TEST_F(DosFileTest, BufferStaysCoherentAcrossSeeksAndSwitches) {
     EXPECT_EQ(file_seek(f, 0), 0);
     EXPECT_EQ(readall(f, 100), "abcXYfgh");
     EXPECT_EQ(file_close(f), 0);
-    EXPECT_EQ(contents(host("abc.txt")), "abcXYfgh");
+    EXPECT_EQ(readbytes(host("abc.txt")), "abcXYfgh");
 }
 
 TEST_F(DosFileTest, LargeFileThroughTheBufferMatchesTheData) {
@@ -143,7 +143,7 @@ TEST_F(DosFileTest, LargeFileThroughTheBufferMatchesTheData) {
     EXPECT_EQ(readall(f, data.size() + 10), data);
     EXPECT_EQ(writeall(f, "tail"), 0);
     EXPECT_EQ(file_close(f), 0);
-    EXPECT_TRUE(contents(host("BIG.DAT")) == data + "tail");
+    EXPECT_TRUE(readbytes(host("BIG.DAT")) == data + "tail");
 }
 
 TEST_F(DosFileTest, RecordsAreWholeOrAnError) {
@@ -186,11 +186,11 @@ TEST_F(DosFileTest, ProbeNotFollowingLinksLeavesLinkAndTarget) {
     DosFile f;
     EXPECT_EQ(file_rewrite(f, "A:\\deleteme.tmp", 128, false), ErrAccessDenied);
     EXPECT_TRUE(fs::is_symlink(host("deleteme.tmp")));
-    EXPECT_EQ(contents(target), "keep me");
+    EXPECT_EQ(readbytes(target), "keep me");
     // Following links, the same call empties the target.
     ASSERT_EQ(file_rewrite(f, "A:\\deleteme.tmp", 128, true), 0);
     EXPECT_EQ(file_close(f), 0);
-    EXPECT_EQ(contents(target), "");
+    EXPECT_EQ(readbytes(target), "");
 }
 
 }  // namespace

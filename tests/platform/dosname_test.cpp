@@ -33,7 +33,7 @@ TEST_F(DosNameTest, EveryListedNameLeadsBackToItsFile) {
         ++found;
         EXPECT_LE(rec.name.size(), 12u);
         const std::string hostpath = dos_to_host("A:\\DIR\\" + rec.name);
-        EXPECT_EQ(contents(hostpath), fs::path(hostpath).filename().string()) << rec.name;
+        EXPECT_EQ(readbytes(hostpath), fs::path(hostpath).filename().string()) << rec.name;
         EXPECT_EQ(host_to_dos(hostpath), "A:\\dir\\" + rec.name);
     }
     EXPECT_EQ(found, static_cast<int>(names.size()));
@@ -97,7 +97,7 @@ TEST_F(DosNameTest, OnlyTheFirst79CharactersNameTheFile) {
     EXPECT_EQ(rec.size, 4);
     ASSERT_EQ(file_rewrite(f, "A:\\" + name + "XYZ", 1), 0);  // truncates the 79-character name
     EXPECT_EQ(file_close(f), 0);
-    EXPECT_EQ(contents(host(name)), "");
+    EXPECT_EQ(readbytes(host(name)), "");
     EXPECT_FALSE(fs::exists(host(name + "XYZ")));
 }
 

@@ -33,7 +33,7 @@ TEST(MountDrives, RemovableMountPointsTakeTheLettersInOrder) {
 
 class DriveTest : public DiskTest {
   protected:
-    void table(const std::string& lines) { std::ofstream(host("drives.tab")) << lines; }
+    void table(const std::string& lines) { writebytes(host("drives.tab"), lines); }
 };
 
 TEST_F(DriveTest, TableFileIsReadAtEveryQuery) {

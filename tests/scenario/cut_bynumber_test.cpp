@@ -20,9 +20,7 @@ std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
 
 /// The dialogue from the count to the end, the pieces going next to the source.
 void cutinto(Scenario& s, const char* count) {
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line(count);
-    s.expect("Is destination directory same as directory big file? (Y/n) ");
+    piececount(s, count);
     s.key('y');
     s.expect("Successfull end of cutting...");
     endcut(s);
@@ -33,8 +31,7 @@ class CutByNumber : public testing::TestWithParam<NumberCase> {};
 TEST_P(CutByNumber, PieceSizeIsSourceDivCountPlusOne) {
     const NumberCase& c = GetParam();
     TempDir disk;
-    disk.patterned("SRC.DAT", c.source);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, c.source);
     startcut(s, "C:\\SRC.DAT", '3');
     cutinto(s, c.asked);
     expectpieces(disk.path(), "SRC", c.data);
@@ -80,8 +77,7 @@ TEST(CutByNumberScenario, CountsOutsideTwoToNinetyNineAreAskedAgain) {
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.typed);
         TempDir disk;
-        disk.patterned("SRC.DAT", 20000);
-        Scenario s = Scenario::withDriveC(disk.path());
+        Scenario s = withsource(disk, 20000);
         startcut(s, "C:\\SRC.DAT", '3');
         s.expect("Give number of pieces and <<ENTER>>: ");
         for (const char* typed : c.refused) {
@@ -99,8 +95,7 @@ TEST(CutByNumberScenario, CountsOutsideTwoToNinetyNineAreAskedAgain) {
 
 TEST(CutByNumberScenario, EnterAfterARefusedCountReturns) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 1000);
     startcut(s, "C:\\SRC.DAT", '3');
     s.expect("Give number of pieces and <<ENTER>>: ");
     s.line("100");

@@ -33,8 +33,7 @@ class CutBySize : public testing::TestWithParam<SizeCase> {};
 TEST_P(CutBySize, WritesThePiecesOrRefuses) {
     const SizeCase& c = GetParam();
     TempDir disk;
-    disk.patterned("SRC.DAT", c.source);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, c.source);
     startcut(s, "C:\\SRC.DAT", '2');
     s.expect(
         "Choose way of input of max. size of one piece...\n1. bytes (Default)\n2. kb\n"
@@ -155,8 +154,7 @@ void startbytes(Scenario& s, std::string_view size) {
 
 TEST(CutBySizeScenario, EmptySizeReturnsToTheCutEntry) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 1000);
     startbytes(s, "");
     s.expect("no number given; returning to main menu...\nPush <<Enter>>");
     s.line("");
@@ -194,8 +192,7 @@ TEST(CutBySizeScenario, ChosenDestinationDirectoryGetsThePieces) {
 
 TEST(CutBySizeScenario, CancelledDestinationWritesNothing) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 1000);
     startbytes(s, "600");
     s.expect("(Y/n) ");
     s.key('N');

@@ -31,8 +31,7 @@ void insert(Scenario& s, const fs::path& dir, std::int64_t capacity, bool first 
 
 TEST(CutToDisks, SampleRunOverThreeDisks) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 3000000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 3000000);
     startdisks(s);
     s.expect("You need about 3 empty disk(s)\n\nDISK N" + Degree + ": 1\n");
     insert(s, disk.path() / "D1", 1457664, true);
@@ -74,8 +73,7 @@ TEST(CutToDisks, EstimateFollowsTheCapacity) {
     for (const Estimate& c : cases) {
         SCOPED_TRACE(std::string(c.capacity) + " Mb, " + std::to_string(c.source) + " bytes");
         TempDir disk;
-        disk.patterned("SRC.DAT", c.source);
-        Scenario s = Scenario::withDriveC(disk.path());
+        Scenario s = withsource(disk, c.source);
         startdisks(s, c.capacity);
         s.expect("You need about " + std::to_string(c.disks) + " empty disk(s)\n");
         // No drive A in the table: the cut gives up at the first disk.
@@ -89,8 +87,7 @@ TEST(CutToDisks, EstimateFollowsTheCapacity) {
 
 TEST(CutToDisks, CapacityBelowOneByteIsRefused) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 1000);
     startdisks(s, "0.0000001");
     s.expect("Error: the disk capacity must be at least 1 byte!\nPress <<ENTER>>\n");
     s.line("");
@@ -99,8 +96,7 @@ TEST(CutToDisks, CapacityBelowOneByteIsRefused) {
 
 TEST(CutToDisks, NegativeCapacityEndsTheProgram) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 1000);
     startdisks(s, "-1");
     s.expect("This is no playing tool! Exit...\n");
     const auto start = std::chrono::steady_clock::now();
@@ -110,8 +106,7 @@ TEST(CutToDisks, NegativeCapacityEndsTheProgram) {
 
 TEST(CutToDisks, FullAndProtectedDisksAreAskedAgain) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 200);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 200);
     startdisks(s);
     insert(s, disk.path() / "FULL", 50, true);
     s.expect(
@@ -140,8 +135,7 @@ TEST(CutToDisks, FullAndProtectedDisksAreAskedAgain) {
 
 TEST(CutToDisks, FirstDiskHoldingTheWholeSourceStops) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 1000);
     startdisks(s);
     insert(s, disk.path() / "BIG", 1001, true);
     s.expect(
@@ -155,8 +149,7 @@ TEST(CutToDisks, FirstDiskHoldingTheWholeSourceStops) {
 
 TEST(CutToDisks, FirstDiskAsLargeAsTheSourceIsUsed) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 1000);
     startdisks(s);
     insert(s, disk.path() / "D1", 1000, true);
     s.expect("Copying 950 bytes...\nStill to go: 50 bytes.\n");
@@ -169,8 +162,7 @@ TEST(CutToDisks, FirstDiskAsLargeAsTheSourceIsUsed) {
 
 TEST(CutToDisks, HundredthDiskStopsBeforeAnythingIsWritten) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 200);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 200);
     startdisks(s);
     for (int n = 1; n <= 100; ++n) {
         insert(s, disk.path() / ("D" + std::to_string(n)), 51, n == 1);

@@ -81,9 +81,7 @@ TEST(CutEntry, SourceWithoutBackslashIsCompleted) {
         Scenario s = Scenario::withDrives(disk.path() / "WORK");
         s.drive('C', disk.path());
         startcut(s, answer, '3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line("2");
-        s.expect("(Y/n) ");
+        piececount(s, "2");
         s.key('y');
         s.expect("C:\\WORK\\SRC.pr1\n");
         endcut(s);
@@ -117,9 +115,7 @@ TEST(CutEntry, ReadOnlyHiddenSourceIsCutAndGetsItsAttributesBack) {
     s.expect("Chosen file C:\\HIDDEN~1.DAT\nwith filesize: 500 bytes");
     s.expect("Make your choice: ");
     s.key('3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    piececount(s, "2");
     s.key('y');
     s.expect(
         "Successfull end of cutting...\n\n"
@@ -167,8 +163,7 @@ TEST(CutEntry, ReadOnlyAttributeIsPutBackWhenTheCutGivesUp) {
 
 TEST(CutEntry, OptionMenuTakesOnlyEnterAndOneToThree) {
     TempDir disk;
-    disk.patterned("SRC.DAT", 100);
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = withsource(disk, 100);
     typesource(s, "C:\\SRC.DAT");
     s.expect("3. Split to directory into NUMBER of files\nMake your choice: ");
     s.key('x');
@@ -206,9 +201,7 @@ TEST(CutEntry, ExistingPieceIsOverwrittenOnlyWhenTheUserAgrees) {
         disk.file("SRC.pr2", "old");
         Scenario s = Scenario::withDriveC(disk.path());
         startcut(s, "C:\\SRC.DAT", '3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line("2");
-        s.expect("(Y/n) ");
+        piececount(s, "2");
         s.key('y');
         s.expect(
             "C:\\SRC.pr2\nThe file C:\\SRC.pr2 exists already.\n"

@@ -15,9 +15,7 @@ Scenario cuttwo(const TempDir& disk, std::int64_t size, std::int64_t capacity) {
     Scenario s = Scenario::withDrives(disk.path());
     s.drive('C', disk.path(), capacity);
     startcut(s, "C:\\SRC.DAT", '3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    piececount(s, "2");
     s.key('y');
     return s;
 }
@@ -51,9 +49,7 @@ TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresNoDrive) {
     disk.dir("OUT");
     Scenario s = Scenario::withDriveC(disk.path());
     startcut(s, "C:\\SRC.DAT", '3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    piececount(s, "2");
     s.key('n');
     s.expect("Make your choice: ");
     s.key('2');

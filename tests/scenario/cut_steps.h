@@ -46,6 +46,13 @@ inline void expectnopieces(const fs::path& dir, const std::string& name) {
     }
 }
 
+/// The test executable with drive C: on `disk`, where C:\SRC.DAT holds
+/// `size` bytes of the pattern: the source of a cut.
+inline Scenario withsource(const TempDir& disk, std::int64_t size) {
+    disk.patterned("SRC.DAT", size);
+    return Scenario::withDriveC(disk.path());
+}
+
 /// From the main menu through the file choice, typing `path`.
 inline void typesource(Scenario& s, std::string_view path) {
     s.expect("Make your choice: ");
@@ -62,6 +69,14 @@ inline void startcut(Scenario& s, std::string_view path, char option) {
     s.expect("3. Split to directory into NUMBER of files");
     s.expect("Make your choice: ");
     s.key(option);
+}
+
+/// Answers the count question of a cut by number with `count`, up to the
+/// destination question.
+inline void piececount(Scenario& s, std::string_view count) {
+    s.expect("Give number of pieces and <<ENTER>>: ");
+    s.line(count);
+    s.expect("Is destination directory same as directory big file? (Y/n) ");
 }
 
 /// The closing ENTER of the cut, then Exit at the main menu.

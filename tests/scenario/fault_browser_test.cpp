@@ -4,6 +4,7 @@
 // move, choose and leave.
 #include <cstdio>
 
+#include "cut_steps.h"
 #include "paste_support.h"
 #include "screen.h"
 
@@ -194,9 +195,7 @@ TEST(FaultBrowser, DirectoryOfFiveThousandEntriesListsTheFirstThousand) {
              "\nwith filesize: " + std::to_string(2 + listed.back().second) + " bytes\n");
     s.expect("Make your choice: ");
     s.key('3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "2");
     s.key('n');
     // The destination browser lists the same directory; ESC cancels the cut.
     s.expect("Make your choice: ");

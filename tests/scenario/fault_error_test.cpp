@@ -35,9 +35,7 @@ bool growsbeyond(const fs::path& file, std::int64_t bytes, std::chrono::seconds 
 /// to the destination question.
 void cuttwo(Scenario& s) {
     cutsteps::startcut(s, "C:\\SRC.DAT", '3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("Is destination directory same as directory big file? (Y/n) ");
+    cutsteps::piececount(s, "2");
 }
 
 /// C:\SRC.DAT of 1000 bytes typed as the source, up to the option menu.
@@ -71,9 +69,7 @@ TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
     const FileStamp before = stamp(source);
     Scenario s = Scenario::withDriveC(tmp.path());
     cutsteps::startcut(s, "C:\\BIG.DAT", '3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "2");
     s.key('y');
     s.expect("Copying " + std::to_string(Piece) + " bytes...\n");
     ASSERT_TRUE(growsbeyond(tmp.path() / "BIG.pr1", 1 << 20));
@@ -92,15 +88,13 @@ TEST(FaultError, InterruptDuringALongCopyOnAPipeEndsItWithExitCode255) {
 
 TEST(FaultError, SourceThatShrankAtTheOptionMenuStopsTheCopierAtPieceOne) {
     TempDir tmp;
-    const fs::path source = tmp.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(tmp.path());
+    Scenario s = cutsteps::withsource(tmp, 1000);
+    const fs::path source = tmp / "SRC.DAT";
     choosesource(s);
     // Piece 1 (bytes 1 to 501) no longer fits in what is left.
     fs::resize_file(source, 100);
     s.key('3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "2");
     s.key('y');
     copierstops(s, "C:\\SRC.pr1");
     EXPECT_TRUE(readbytes(source) == patternbytes(0, 100));
@@ -110,13 +104,11 @@ TEST(FaultError, SourceThatShrankAtTheOptionMenuStopsTheCopierAtPieceOne) {
 
 TEST(FaultError, SourceThatShrankAtTheDestinationQuestionStopsTheCopierAtPieceTwo) {
     TempDir tmp;
-    const fs::path source = tmp.patterned("SRC.DAT", 1000);
-    Scenario s = Scenario::withDriveC(tmp.path());
+    Scenario s = cutsteps::withsource(tmp, 1000);
+    const fs::path source = tmp / "SRC.DAT";
     choosesource(s);
     s.key('3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "2");
     // Piece 1 still fits in what is left, piece 2 (bytes 502 to 1000) does not.
     fs::resize_file(source, 600);
     s.key('y');

@@ -49,9 +49,7 @@ void cutnamed(Scenario& s, const NamedFile& f, Way way) {
              "\nwith filesize: " + std::to_string(f.size) + " bytes\n");
     s.expect("Make your choice: ");
     s.key('3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "2");
     s.key('n');
     typedir(s, "C:\\MYPIEC~1");
     s.expect("Successfull end of cutting...");

@@ -1,5 +1,6 @@
 // Every way of cutting followed by the matching paste gives the source back
 // byte for byte.
+#include "cut_steps.h"
 #include "paste_support.h"
 
 using namespace pastetest;
@@ -53,9 +54,7 @@ fs::path bysize(Scenario& s, const TempDir&) {
 fs::path bynumber(Scenario& s, const TempDir&) {
     cutsource(s);
     s.key('3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("5");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "5");
     s.key('n');
     s.expect("Choose way of input of DESTINATION DIRECTORY...");
     typedir(s, "C:\\PIECES");

@@ -1,4 +1,4 @@
-// Files read back for comparison.
+// Files written and read back for comparison.
 #include <fstream>
 #include <iterator>
 
@@ -27,4 +27,13 @@ std::int64_t filesize(const std::filesystem::path& file) {
     std::error_code err;
     const auto size = std::filesystem::file_size(file, err);
     return err ? -1 : static_cast<std::int64_t>(size);
+}
+
+void writebytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        ADD_FAILURE() << "cannot write " << file;
+    }
 }

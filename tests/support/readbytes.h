@@ -1,9 +1,10 @@
 #pragma once
-// Files read back for comparison.
+// Files written and read back for comparison.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 /// Reads a whole file as bytes (fails the test if it cannot be read).
 std::string readbytes(const std::filesystem::path& file);
@@ -14,3 +15,6 @@ std::string readat(const std::filesystem::path& file, std::int64_t from, std::in
 
 /// The size of a file, -1 when there is none.
 std::int64_t filesize(const std::filesystem::path& file);
+
+/// Makes `file` hold exactly `bytes` (fails the test if it cannot be written).
+void writebytes(const std::filesystem::path& file, std::string_view bytes);

@@ -10,6 +10,7 @@
 #include "tempdir.h"
 
 #include "pattern.h"
+#include "readbytes.h"
 
 namespace {
 
@@ -57,12 +58,7 @@ TempDir::~TempDir() {
 fs::path TempDir::file(const fs::path& relative, std::string_view bytes) const {
     const fs::path file = path_ / relative;
     makeparent(file);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        ADD_FAILURE() << "cannot write " << file;
-    }
+    writebytes(file, bytes);
     return file;
 }
 

@@ -11,6 +11,7 @@
 #include "browser/dirlist.h"
 #include "consolefeed.h"
 #include "platform/platform.h"
+#include "tempdir.h"
 #include "testdrives.h"
 
 namespace fs = std::filesystem;
@@ -21,9 +22,6 @@ namespace {
 class BrowserListdir : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tdXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        base_ = pattern;
         fs::create_directories(base_ / "c");
         fs::create_directories(base_ / "d");
         set_test_drives({{'A', (base_ / "a").string()},
@@ -31,10 +29,7 @@ class BrowserListdir : public ::testing::Test {
                          {'D', (base_ / "d").string()}});
         con_use_test_io("", &out_);
     }
-    void TearDown() override {
-        con_use_test_io("", nullptr);
-        fs::remove_all(base_);
-    }
+    void TearDown() override { con_use_test_io("", nullptr); }
     void file(const fs::path& relative, std::size_t size) {
         std::ofstream(base_ / relative) << std::string(size, 'x');
     }
@@ -48,7 +43,8 @@ class BrowserListdir : public ::testing::Test {
         return rows;
     }
 
-    fs::path base_;
+    TempDir tmp_;
+    const fs::path& base_ = tmp_.path();
     std::string out_;
 };
 

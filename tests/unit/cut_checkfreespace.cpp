@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tempdir.h"
 #include "testconsole.h"
 #include "testdrives.h"
 #include "util/checkfreespace.h"
@@ -18,35 +19,18 @@ namespace {
 namespace fs = std::filesystem;
 using shelltest::TestConsole;
 
-struct MediumDir {
-    fs::path path;
-    MediumDir() {
-        std::string name = (fs::temp_directory_path() / "free.XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) {
-            std::abort();
-        }
-        path = name;
-    }
-    ~MediumDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    MediumDir(const MediumDir&) = delete;
-    MediumDir& operator=(const MediumDir&) = delete;
-};
-
 /// C: holds 5000 bytes of which a 1000-byte file takes some; D: holds 300.
 /// The working directory lies on D: unless a test moves it.
 class CheckFreeSpace : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::ofstream(c.path / "SRC.DAT", std::ios::binary) << std::string(1000, 'x');
-        set_test_drives({{'C', c.path.string(), 5000}, {'D', d.path.string(), 300}});
-        ASSERT_EQ(chdir(d.path.c_str()), 0);
+        c.file("SRC.DAT", std::string(1000, 'x'));
+        set_test_drives({{'C', c.path().string(), 5000}, {'D', d.path().string(), 300}});
+        ASSERT_EQ(chdir(d.path().c_str()), 0);
     }
     void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
-    MediumDir c;
-    MediumDir d;
+    TempDir c;
+    TempDir d;
 };
 
 TEST_F(CheckFreeSpace, EnoughRoomPassesWithOk) {

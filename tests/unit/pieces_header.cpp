@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "pattern.h"
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/readheader.h"
 #include "pieces/writeheader.h"
-#include "pieces_files.h"
 #include "platform/platform.h"
+#include "readbytes.h"
+#include "tempdir.h"
+#include "testconsole.h"
 #include "testdrives.h"
 
 namespace {
@@ -14,11 +17,11 @@ namespace {
 class PieceHeaderFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        set_test_drives({{'C', dir.path.string()}});
+        set_test_drives({{'C', dir.path().string()}});
         HeaderSize = 15;
     }
 
-    ScratchDir dir;
+    TempDir dir;
 };
 
 /// The 15 bytes every piece starts with; `last` is the LastPiece byte.
@@ -41,7 +44,7 @@ TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
         std::string bytes;
     } cases[] = {{"FIRST.PR1", headerbytes(0)}, {"LAST.PR2", headerbytes(1)}};
     for (const auto& c : cases) {
-        const std::string got = readfile(dir / c.name);
+        const std::string got = readbytes(dir / c.name);
         ASSERT_EQ(got.size(), 15u) << c.name;
         for (std::size_t i = 0; i < 15; ++i) {
             EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(got[i])),
@@ -52,16 +55,16 @@ TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
 }
 
 TEST_F(PieceHeaderFile, WriteheaderReplacesAnExistingFile) {
-    writefile(dir / "OLD.PR1", patternbytes(1000));
+    writebytes(dir / "OLD.PR1", seededbytes(1000));
     prepareheader();
     writeheader("C:\\OLD.PR1");
-    EXPECT_EQ(readfile(dir / "OLD.PR1"), headerbytes(0));
+    EXPECT_EQ(readbytes(dir / "OLD.PR1"), headerbytes(0));
 }
 
 /// Cuts `source` into `count` pieces as the cuts do and pastes them back as
 /// the pastes do; returns the rebuilt bytes and the number of pieces read.
-std::string cutandpaste(const ScratchDir& dir, const std::string& source, int count, int& read) {
-    writefile(dir / "SERIES.DAT", source);
+std::string cutandpaste(const TempDir& dir, const std::string& source, int count, int& read) {
+    writebytes(dir / "SERIES.DAT", source);
     const auto size = static_cast<std::int64_t>(source.size());
     const std::int64_t length = size / count;
     prepareheader();
@@ -91,23 +94,23 @@ std::string cutandpaste(const ScratchDir& dir, const std::string& source, int co
             break;
         }
     }
-    return readfile(dir / "REBUILT.DAT");
+    return readbytes(dir / "REBUILT.DAT");
 }
 
 TEST_F(PieceHeaderFile, SeriesOfPiecesPasteBackToTheSource) {
     for (const int count : {1, 12, 99}) {
         SCOPED_TRACE(count);
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
             std::filesystem::remove(entry.path());
         }
-        const std::string source = patternbytes(count * 9000 + 17, static_cast<unsigned>(count));
+        const std::string source = seededbytes(count * 9000 + 17, static_cast<unsigned>(count));
         int read = 0;
         EXPECT_EQ(cutandpaste(dir, source, count, read), source);
         EXPECT_EQ(read, count);
 
         // Every piece but the last is flagged 0, and piece n + 1 goes on where n ended.
         for (int n = 1; n <= count; ++n) {
-            const std::string bytes = readfile(dir / ("SERIES" + piecesuffix(n)));
+            const std::string bytes = readbytes(dir / ("SERIES" + piecesuffix(n)));
             ASSERT_GE(bytes.size(), 15u);
             EXPECT_EQ(bytes.substr(0, 15), headerbytes(n == count ? 1 : 0)) << "piece " << n;
         }
@@ -144,7 +147,7 @@ TEST_F(PieceHeaderFile, OnlyTheExactMagicIsValid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writefile(dir / "TEST.PR1", c.header + "data");
+        writebytes(dir / "TEST.PR1", c.header + "data");
         readheader("C:\\TEST.PR1");
         EXPECT_EQ(validmagic(), c.valid);
         EXPECT_EQ(PieceHeader.LastPiece, 1);
@@ -152,40 +155,40 @@ TEST_F(PieceHeaderFile, OnlyTheExactMagicIsValid) {
 }
 
 TEST_F(PieceHeaderFile, AHeaderOnlyPieceAppendsNothing) {
-    writefile(dir / "EMPTY.PR1", headerbytes(1));
-    writefile(dir / "REBUILT.DAT", "before");
+    writebytes(dir / "EMPTY.PR1", headerbytes(1));
+    writebytes(dir / "REBUILT.DAT", "before");
 
     readheader("C:\\EMPTY.PR1");
     ASSERT_TRUE(validmagic());
     pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\REBUILT.DAT");
     pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\NEW.DAT");
 
-    EXPECT_EQ(readfile(dir / "REBUILT.DAT"), "before");
+    EXPECT_EQ(readbytes(dir / "REBUILT.DAT"), "before");
     EXPECT_TRUE(std::filesystem::exists(dir / "NEW.DAT"));
-    EXPECT_EQ(readfile(dir / "NEW.DAT"), "");
+    EXPECT_EQ(readbytes(dir / "NEW.DAT"), "");
 }
 
 TEST_F(PieceHeaderFile, FailuresEndTheProgramWithTheirErrorNumber) {
-    ScratchDir full;
-    writefile(dir / "SHORT.PR1", headerbytes(1).substr(0, 10));
-    set_test_drives({{'C', dir.path.string()}, {'D', full.path.string(), 10}});
+    TempDir full;
+    writebytes(dir / "SHORT.PR1", headerbytes(1).substr(0, 10));
+    set_test_drives({{'C', dir.path().string()}, {'D', full.path().string(), 10}});
     prepareheader();
 
     EXPECT_EXIT(
         {
-            consoletostderr();
+            shelltest::screentostderr("\n");
             readheader("C:\\SHORT.PR1");
         },
         ::testing::ExitedWithCode(100), "Runtime error 100");
     EXPECT_EXIT(
         {
-            consoletostderr();
+            shelltest::screentostderr("\n");
             readheader("C:\\MISSING.PR1");
         },
         ::testing::ExitedWithCode(2), "Runtime error 2");
     EXPECT_EXIT(
         {
-            consoletostderr();
+            shelltest::screentostderr("\n");
             writeheader("D:\\PIECE.PR1");
         },
         ::testing::ExitedWithCode(101), "Runtime error 101");

@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
+#include "pattern.h"
 #include "pieces/pieceapp.h"
-#include "pieces_files.h"
 #include "platform/platform.h"
+#include "readbytes.h"
+#include "tempdir.h"
+#include "testconsole.h"
 #include "testdrives.h"
 
 namespace {
 
 class PieceApp : public ::testing::Test {
   protected:
-    void SetUp() override { set_test_drives({{'C', dir.path.string()}}); }
+    void SetUp() override { set_test_drives({{'C', dir.path().string()}}); }
 
-    ScratchDir dir;
+    TempDir dir;
 };
 
 /// One copy: a source of `size` bytes, the range, and what the destination
@@ -41,11 +45,11 @@ TEST_F(PieceApp, AppendsTheRangeToTheDestination) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string source = patternbytes(c.size);
-        writefile(dir / "SOURCE.DAT", source);
+        const std::string source = seededbytes(c.size);
+        writebytes(dir / "SOURCE.DAT", source);
         std::filesystem::remove(dir / "DEST.DAT");
         if (c.before) {
-            writefile(dir / "DEST.DAT", *c.before);
+            writebytes(dir / "DEST.DAT", *c.before);
         }
 
         pieceapp("C:\\SOURCE.DAT", c.first, c.last, "C:\\DEST.DAT");
@@ -53,8 +57,8 @@ TEST_F(PieceApp, AppendsTheRangeToTheDestination) {
         const auto range = source.substr(static_cast<std::size_t>(c.first - 1),
                                          static_cast<std::size_t>(c.last - c.first + 1));
         ASSERT_TRUE(std::filesystem::exists(dir / "DEST.DAT"));
-        EXPECT_EQ(readfile(dir / "DEST.DAT"), c.before.value_or("") + range);
-        EXPECT_EQ(readfile(dir / "SOURCE.DAT"), source);
+        EXPECT_EQ(readbytes(dir / "DEST.DAT"), c.before.value_or("") + range);
+        EXPECT_EQ(readbytes(dir / "SOURCE.DAT"), source);
     }
 }
 
@@ -72,12 +76,12 @@ TEST_F(PieceApp, SamePathAppendsTheRangeToItsOwnEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string old = patternbytes(c.size, 7);
-        writefile(dir / "SAME.DAT", old);
+        const std::string old = seededbytes(c.size, 7);
+        writebytes(dir / "SAME.DAT", old);
 
         pieceapp("C:\\SAME.DAT", c.first, c.last, "C:\\SAME.DAT");
 
-        EXPECT_EQ(readfile(dir / "SAME.DAT"),
+        EXPECT_EQ(readbytes(dir / "SAME.DAT"),
                   old + old.substr(static_cast<std::size_t>(c.first - 1),
                                    static_cast<std::size_t>(c.last - c.first + 1)));
     }
@@ -87,23 +91,23 @@ TEST_F(PieceApp, OnlyTheFirst79CharactersNameTheFiles) {
     // "C:\" and 76 characters make 79; what follows is never looked at.
     const std::string srcname(76, 'S');
     const std::string dstname(76, 'D');
-    const std::string source = patternbytes(10000);
-    writefile(dir / srcname, source);
+    const std::string source = seededbytes(10000);
+    writebytes(dir / srcname, source);
 
     pieceapp("C:\\" + srcname + "IGNORED", 1, 10000, "C:\\" + dstname + "ALSO IGNORED");
-    EXPECT_EQ(readfile(dir / dstname), source);
+    EXPECT_EQ(readbytes(dir / dstname), source);
 
     // Paths that differ only beyond the 79th character are one file.
     pieceapp("C:\\" + srcname + ".ONE", 1, 100, "C:\\" + srcname + ".TWO");
-    EXPECT_EQ(readfile(dir / srcname), source + source.substr(0, 100));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+    EXPECT_EQ(readbytes(dir / srcname), source + source.substr(0, 100));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               2);
 }
 
 TEST_F(PieceApp, PositionsBeyond2GiBCopyExactly) {
     const std::int64_t size = (std::int64_t{1} << 31) + 20000;
-    const std::string tail = patternbytes(30000, 3);
+    const std::string tail = seededbytes(30000, 3);
     {
         // A sparse file: only its last 30000 bytes are written.
         std::ofstream out(dir / "HUGE.DAT", std::ios::binary);
@@ -115,35 +119,35 @@ TEST_F(PieceApp, PositionsBeyond2GiBCopyExactly) {
     const std::int64_t first = (std::int64_t{1} << 31) - 5000;  // inside the written tail
     pieceapp("C:\\HUGE.DAT", first, size, "C:\\PART.DAT");
 
-    EXPECT_EQ(readfile(dir / "PART.DAT"),
+    EXPECT_EQ(readbytes(dir / "PART.DAT"),
               tail.substr(static_cast<std::size_t>(first - 1 - (size - 30000))));
 }
 
 TEST_F(PieceApp, RangeBeyondTheSourceIsTheFatalStop) {
-    writefile(dir / "SOURCE.DAT", patternbytes(5000));
-    writefile(dir / "DEST.DAT", "kept as it is");
+    writebytes(dir / "SOURCE.DAT", seededbytes(5000));
+    writebytes(dir / "DEST.DAT", "kept as it is");
 
     EXPECT_EXIT(
         {
-            consoletostderr();
+            shelltest::screentostderr("\n");
             pieceapp("C:\\SOURCE.DAT", 1, 5001, "C:\\DEST.DAT");
         },
         ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
     EXPECT_EXIT(
         {
-            consoletostderr();
+            shelltest::screentostderr("\n");
             pieceapp("C:\\SOURCE.DAT", 4000, 5001, "C:\\NEW.DAT");
         },
         ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
 
-    EXPECT_EQ(readfile(dir / "DEST.DAT"), "kept as it is");
+    EXPECT_EQ(readbytes(dir / "DEST.DAT"), "kept as it is");
     EXPECT_FALSE(std::filesystem::exists(dir / "NEW.DAT"));
 }
 
 TEST_F(PieceApp, AMissingSourceIsARunTimeError) {
     EXPECT_EXIT(
         {
-            consoletostderr();
+            shelltest::screentostderr("\n");
             pieceapp("C:\\NOSUCH.DAT", 1, 1, "C:\\DEST.DAT");
         },
         ::testing::ExitedWithCode(2), "");
@@ -159,14 +163,14 @@ TEST(PieceAppFullMedium, AWriteThatDoesNotFitIsError101) {
     } cases[] = {{12000, 5000}, {3000000, 1000000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
-        ScratchDir source;
-        ScratchDir medium;
-        writefile(source / "SOURCE.DAT", patternbytes(c.size));
-        set_test_drives({{'C', source.path.string()}, {'D', medium.path.string(), c.capacity}});
+        TempDir source;
+        TempDir medium;
+        writebytes(source / "SOURCE.DAT", seededbytes(c.size));
+        set_test_drives({{'C', source.path().string()}, {'D', medium.path().string(), c.capacity}});
 
         EXPECT_EXIT(
             {
-                consoletostderr();
+                shelltest::screentostderr("\n");
                 pieceapp("C:\\SOURCE.DAT", 1, c.size, "D:\\PIECE.PR1");
             },
             ::testing::ExitedWithCode(101), "Runtime error 101 in [a-z]+ of D:.PIECE.PR1");

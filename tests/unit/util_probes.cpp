@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "readbytes.h"
+#include "tempdir.h"
 #include "testconsole.h"
 #include "testdrives.h"
 #include "util/probes.h"
@@ -17,33 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using shelltest::TestConsole;
-
-/// A fresh host directory, removed with the object.
-struct ProbeDir {
-    fs::path path;
-    ProbeDir() {
-        std::string name = (fs::temp_directory_path() / "probe.XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) {
-            std::abort();
-        }
-        path = name;
-    }
-    ~ProbeDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ProbeDir(const ProbeDir&) = delete;
-    ProbeDir& operator=(const ProbeDir&) = delete;
-};
-
-void makefile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void makereadonly(const fs::path& file) {
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -54,16 +29,16 @@ void makereadonly(const fs::path& file) {
 class Probes : public ::testing::Test {
   protected:
     void SetUp() override {
-        makefile(c.path / "FILE.TXT", "abc");
-        makefile(c.path / ".hidden", "12345");
-        makefile(c.path / "RO.TXT", "read only");
-        makereadonly(c.path / "RO.TXT");
-        makefile(c.path / "EMPTY.TXT", "");
-        fs::create_directory(c.path / "SUB");
-        fs::create_directory(c.path / "AB");
-        set_test_drives({{'C', c.path.string()}});
+        writebytes(c.path() / "FILE.TXT", "abc");
+        writebytes(c.path() / ".hidden", "12345");
+        writebytes(c.path() / "RO.TXT", "read only");
+        makereadonly(c.path() / "RO.TXT");
+        writebytes(c.path() / "EMPTY.TXT", "");
+        fs::create_directory(c.path() / "SUB");
+        fs::create_directory(c.path() / "AB");
+        set_test_drives({{'C', c.path().string()}});
     }
-    ProbeDir c;  // drive C:
+    TempDir c;  // drive C:
 };
 
 struct ProbeCase {
@@ -102,13 +77,13 @@ TEST_F(Probes, AnswerForEachKindOfName) {
 }
 
 TEST_F(Probes, CanopenOfAnEmptyNameIsFalse) {
-    ASSERT_EQ(chdir(c.path.c_str()), 0);
+    ASSERT_EQ(chdir(c.path().c_str()), 0);
     EXPECT_FALSE(canopen(""));
     ASSERT_EQ(chdir("/"), 0);
 }
 
 TEST_F(Probes, IsdirOfTwoCharactersTestsWithABackslash) {
-    ASSERT_EQ(chdir(c.path.c_str()), 0);
+    ASSERT_EQ(chdir(c.path().c_str()), 0);
     EXPECT_TRUE(isdir("C:"));
     EXPECT_TRUE(isdir("AB"));
     EXPECT_FALSE(isdir("XY"));
@@ -124,24 +99,24 @@ TEST_F(Probes, DfreadonlyReportsAFailedQuery) {
 
 TEST_F(Probes, FnamesizeCutsTheNameTo79Characters) {
     const std::string name = "C:\\" + std::string(72, 'N');  // 75 characters
-    makefile(c.path / std::string(72, 'N'), "12");
+    writebytes(c.path() / std::string(72, 'N'), "12");
     EXPECT_EQ(fnamesize(name + "\\MORE"), -1);
     EXPECT_EQ(fnamesize(name + "TAIL" + "ignored"), -1);
-    makefile(c.path / (std::string(72, 'N') + "TAIL"), "1234");
+    writebytes(c.path() / (std::string(72, 'N') + "TAIL"), "1234");
     EXPECT_EQ(fnamesize(name + "TAIL" + "ignored"), 4);
 }
 
 TEST_F(Probes, DeletefileDeletesAnOrdinaryFile) {
     TestConsole console("");
     EXPECT_TRUE(deletefile("C:\\FILE.TXT"));
-    EXPECT_FALSE(fs::exists(c.path / "FILE.TXT"));
+    EXPECT_FALSE(fs::exists(c.path() / "FILE.TXT"));
     EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(Probes, DeletefileKeepsAReadOnlyFile) {
     TestConsole console("");
     EXPECT_FALSE(deletefile("C:\\RO.TXT"));
-    EXPECT_EQ(contents(c.path / "RO.TXT"), "read only");
+    EXPECT_EQ(readbytes(c.path() / "RO.TXT"), "read only");
     EXPECT_EQ(console.text(), "Cannot find C:\\RO.TXT or it is readonly... delete failed!\n");
 }
 
@@ -169,9 +144,9 @@ TEST_F(Probes, AskdeleteAsksAboutAnExistingFile) {
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
-        makefile(c.path / "FILE.TXT", "abc");
+        writebytes(c.path() / "FILE.TXT", "abc");
         const fs::path host =
-            t.name == std::string("C:\\RO.TXT") ? c.path / "RO.TXT" : c.path / "FILE.TXT";
+            t.name == std::string("C:\\RO.TXT") ? c.path() / "RO.TXT" : c.path() / "FILE.TXT";
         TestConsole console(t.keys);
         bool answer = !t.answer;
         askdelete(t.name, answer);
@@ -188,11 +163,11 @@ TEST_F(Probes, AskdeleteAsksAboutAnExistingFile) {
 class WriteProtectProbe : public ::testing::Test {
   protected:
     void usedrive(bool readonly) {
-        set_test_drives({{'C', c.path.string()}, {'A', a.path.string(), -1, readonly}});
+        set_test_drives({{'C', c.path().string()}, {'A', a.path().string(), -1, readonly}});
     }
-    fs::path probe() const { return a.path / "deleteme.tmp"; }
-    ProbeDir c;
-    ProbeDir a;
+    fs::path probe() const { return a.path() / "deleteme.tmp"; }
+    TempDir c;
+    TempDir a;
 };
 
 TEST_F(WriteProtectProbe, ProtectedMediumIsTrue) {
@@ -207,7 +182,7 @@ TEST_F(WriteProtectProbe, WritableMediumIsFalseAndLeavesNoProbe) {
     usedrive(false);
     for (char letter : {'A', 'a'}) {
         SCOPED_TRACE(letter);
-        makefile(probe(), "an older probe");
+        writebytes(probe(), "an older probe");
         TestConsole console("");
         EXPECT_FALSE(WriteProtect(letter));
         EXPECT_FALSE(fs::exists(probe()));
@@ -222,20 +197,20 @@ TEST_F(WriteProtectProbe, MissingDriveIsTrue) {
 
 TEST_F(WriteProtectProbe, ReadOnlyProbeFileIsTrue) {
     usedrive(false);
-    makefile(probe(), "keep");
+    writebytes(probe(), "keep");
     makereadonly(probe());
     EXPECT_TRUE(WriteProtect('A'));
-    EXPECT_EQ(contents(probe()), "keep");
+    EXPECT_EQ(readbytes(probe()), "keep");
 }
 
 TEST_F(WriteProtectProbe, PlantedLinkIsNotFollowed) {
     usedrive(false);
-    const fs::path target = c.path / "precious.dat";
-    makefile(target, "do not touch");
+    const fs::path target = c.path() / "precious.dat";
+    writebytes(target, "do not touch");
     fs::create_symlink(target, probe());
     EXPECT_TRUE(WriteProtect('A'));
     EXPECT_TRUE(fs::is_symlink(probe()));
-    EXPECT_EQ(contents(target), "do not touch");
+    EXPECT_EQ(readbytes(target), "do not touch");
 }
 
 TEST_F(WriteProtectProbe, SomethingElseThanALetterEndsTheProgram) {

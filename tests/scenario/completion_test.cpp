@@ -1,0 +1,58 @@
+// The bash completion, loaded as bash-completion loads it, completing what a
+// user has typed so far.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shellrun.h"
+#include "tempdir.h"
+
+namespace {
+
+struct Typed {
+    const char* line;    ///< the command line up to the cursor
+    const char* offers;  ///< the completions, one a line, in bash's order
+};
+
+std::ostream& operator<<(std::ostream& out, const Typed& t) {
+    return out << '"' << t.line << '"';
+}
+
+/// The completions bash offers for `line` in `dir`, sorted, one a line.
+std::string complete(const fs::path& dir, const std::string& line) {
+    const std::string script =
+        "cd " + shellquote(dir.string()) + " && . " + shellquote(TANDREL_BASH_COMPLETION) +
+        " && . " + shellquote(TANDREL_COMPLETION) + " && COMP_LINE=" + shellquote(line) +
+        " && COMP_POINT=${#COMP_LINE} && read -ra COMP_WORDS <<<\"$COMP_LINE\""
+        " && COMP_CWORD=${#COMP_WORDS[@]}"
+        " && { [[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('') || ((COMP_CWORD--)); }"
+        " && _tandrel && for c in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$c\"; done | sort";
+    return shellrun("bash -c " + shellquote(script) + " 2>&1").output;
+}
+
+class Completion : public testing::TestWithParam<Typed> {};
+
+TEST_P(Completion, OffersWhatFitsThere) {
+    TempDir dir;
+    dir.file("film.mkv", "data");
+    dir.file("film.pr1", "piece");
+    dir.dir("sticks");
+    EXPECT_EQ(complete(dir.path(), GetParam().line), GetParam().offers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Completion,
+    testing::Values(Typed{"tandrel ", "--help\n--version\ncut\nlist\npaste\nverify\n"},
+                    Typed{"tandrel p", "paste\n"}, Typed{"tandrel --v", "--version\n"},
+                    Typed{"tandrel cut -", "--checksum\n--pieces\n--size\n-f\n-o\n-v\n"},
+                    Typed{"tandrel cut film.mkv --s", "--size\n"},
+                    Typed{"tandrel paste -", "-f\n-o\n-v\n"},
+                    Typed{"tandrel cut film.mkv --size ", ""},
+                    Typed{"tandrel cut film.mkv --pieces ", ""},
+                    Typed{"tandrel cut f", "film.mkv\nfilm.pr1\n"},
+                    Typed{"tandrel cut film.mkv -o ", "sticks\n"},
+                    Typed{"tandrel paste film.pr1 -o ", "film.mkv\nfilm.pr1\nsticks\n"},
+                    Typed{"tandrel list f", "film.mkv\nfilm.pr1\n"},
+                    Typed{"tandrel verify ", "film.mkv\nfilm.pr1\nsticks\n"}));
+
+}  // namespace
