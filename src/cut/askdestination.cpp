@@ -4,6 +4,7 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/echokey.h"
 #include "platform/platform.h"
+#include "util/completepath.h"
 #include "util/probes.h"
 #include "util/sourceparts.h"
 
@@ -13,7 +14,7 @@ namespace {
 std::string choosedestination() {
     for (;;) {
         title("Choose way of input of DESTINATION DIRECTORY...");
-        std::string dir = choosedir("");
+        std::string dir = completepath(choosedir(""));
         if (dir.empty() || isdir(dir)) {
             return dir;
         }

@@ -2,11 +2,11 @@
 
 #include "browser/choose.h"
 #include "cut/askreadonly.h"
-#include "cut/completesource.h"
 #include "cut/cutentry.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 #include "util/pathtext.h"
+#include "util/completepath.h"
 #include "util/probes.h"
 
 namespace {
@@ -46,7 +46,7 @@ bool choosesource(bool& attrchanged, DosFile& source) {
         con_writeln();
         con_writeln();
         title("Choose way of input of FILE to cut...");
-        SourcePath = completesource(choosefile(""));
+        SourcePath = completepath(choosefile(""));
         if (SourcePath.empty()) {
             con_write("No filename given, returning to main menu...");
             waitms(1000);

@@ -3,6 +3,7 @@
 #include "browser/choose.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
+#include "util/completepath.h"
 #include "util/probes.h"
 
 void askdestdir(PasteState& state) {
@@ -10,7 +11,7 @@ void askdestdir(PasteState& state) {
         title("Choose way of input of destination directory");
         con_writeln("The file " + state.bigname + " will be put in it");
         con_writeln("(... and check if enough disk space left)");
-        state.destdir = choosedir("");
+        state.destdir = completepath(choosedir(""));
         if (state.destdir.empty()) {
             con_write("No destination given, exit...");
             state.stop = true;

@@ -16,6 +16,8 @@
 #include "pieces/readheader.h"
 #include "platform/platform.h"
 #include "util/checkfreespace.h"
+#include "util/completepath.h"
+#include "util/pathtext.h"
 #include "util/probes.h"
 
 namespace {
@@ -25,7 +27,7 @@ namespace {
 std::string asksourcedir() {
     for (;;) {
         title("Choose way of input of source directory (LOCATION of CUT FILES)");
-        std::string answer = choosedir("");
+        std::string answer = completepath(choosedir(""));
         if (answer.empty()) {
             con_write("No source directory given, exit...");
             return answer;
@@ -75,7 +77,7 @@ void refusepiece(const PasteState& state, int n, std::string_view reason, std::s
 
 /// Reads piece n into the rebuilt file; false when it was refused.
 bool pastenumbered(PasteState& state, const std::string& sourcedir, int n) {
-    state.piecepath = piecepath(sourcedir + "\\", n);
+    state.piecepath = piecepath(joinpath(sourcedir, ""), n);
     if (!piecepresent(state.piecepath, n)) {
         refusepiece(state, n, " is missing!", "Probably wrong source directory given...");
         return false;
@@ -105,12 +107,12 @@ void pastefromdir(PasteState& state) {
     if (state.stop) {
         return;
     }
-    preparetarget(state, sourcedir + "\\");
+    preparetarget(state, joinpath(sourcedir, ""));
     if (state.stop) {
         return;
     }
     // The rebuilt file is created only where all of its data fits.
-    checkfreespace(withdrive(state.destdir), seriesdata(sourcedir + "\\"));
+    checkfreespace(withdrive(state.destdir), seriesdata(joinpath(sourcedir, "")));
     for (int n = 1;; ++n) {
         if (!pastenumbered(state, sourcedir, n)) {
             return;

@@ -43,11 +43,12 @@ TEST(CutFreeSpace, ExactlyTheSourceSizePasses) {
     EXPECT_EQ(s.exitcode(), 101);
 }
 
-TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresNoDrive) {
+TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresTheCurrentDrive) {
     TempDir disk;
     disk.patterned("SRC.DAT", 1000);
     disk.dir("OUT");
-    Scenario s = Scenario::withDriveC(disk.path());
+    Scenario s = Scenario::withDrives(disk.path());
+    s.drive('C', disk.path(), 1999);
     startcut(s, "C:\\SRC.DAT", '3');
     piececount(s, "2");
     s.key('n');
@@ -55,7 +56,10 @@ TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresNoDrive) {
     s.key('2');
     s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
     s.line("\\OUT");
-    s.expect("Checking free size... -1 ERROR!\nNot enough diskspace available");
+    // \OUT is C:\OUT: its drive's 999 free bytes are measured, not a drive
+    // named by the backslash.
+    s.expect("Checking free size... 999 ERROR!\nNot enough diskspace available");
+    s.expect("You need 1000 bytes free on specified drive.\n");
     s.expect("Push <<ENTER>> to exit program and make space free!\n");
     s.line("");
     EXPECT_EQ(s.exitcode(), 0);
