@@ -5,8 +5,8 @@
 #include "cut/cutentry.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
-#include "util/pathtext.h"
 #include "util/completepath.h"
+#include "util/pathtext.h"
 #include "util/probes.h"
 
 namespace {

@@ -227,7 +227,7 @@ TEST(PasteFromDir, MediumTooSmallForTheDataIsRefusedBeforeTheFileIsMade) {
         typedir(s, "D:\\");
         const std::string freebytes = "Checking free size... " + std::to_string(c.capacity);
         if (c.fits) {
-            s.expect(freebytes + " ok\nPasting of 20000 bytes in D:\\\\MOVIE.MPG ...\n");
+            s.expect(freebytes + " ok\nPasting of 20000 bytes in D:\\MOVIE.MPG ...\n");
             s.expect("Pasting successfully completed!");
             s.line("");
             menuexit(s);
