@@ -102,10 +102,7 @@ TEST(CutByNumberScenario, EnterAfterARefusedCountReturns) {
     s.expect(InvalidCount);
     s.line("");
     s.expect("No number given, returning to main menu...\nPush <<Enter>>");
-    s.line("");
-    s.expect("Make your choice: ");
-    s.key('3');
-    EXPECT_EQ(s.exitcode(), 0);
+    closeandexit(s);
     expectnopieces(disk.path(), "SRC");
 }
 

@@ -157,10 +157,7 @@ TEST(CutBySizeScenario, EmptySizeReturnsToTheCutEntry) {
     Scenario s = withsource(disk, 1000);
     startbytes(s, "");
     s.expect("no number given; returning to main menu...\nPush <<Enter>>");
-    s.line("");
-    s.expect("Make your choice: ");
-    s.key('3');
-    EXPECT_EQ(s.exitcode(), 0);
+    closeandexit(s);
     expectnopieces(disk.path(), "SRC");
 }
 
@@ -173,16 +170,10 @@ TEST(CutBySizeScenario, ChosenDestinationDirectoryGetsThePieces) {
     s.expect("(Y/n) ");
     s.key('n');
     s.expect("Choose way of input of DESTINATION DIRECTORY...");
-    s.expect("Make your choice: ");
-    s.key('2');
-    s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
-    s.line("C:\\NOSUCH");
+    typedir(s, "C:\\NOSUCH");
     // A directory that is not there is dropped and the choice asked again.
     s.expect("Choose way of input of DESTINATION DIRECTORY...");
-    s.expect("Make your choice: ");
-    s.key('2');
-    s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
-    s.line("C:\\OUT");
+    typedir(s, "C:\\OUT");
     s.expect("Piece number: 1\nC:\\OUT\\SRC.pr1\n");
     s.expect("C:\\OUT\\SRC.pr2\n");
     endcut(s);
@@ -201,10 +192,7 @@ TEST(CutBySizeScenario, CancelledDestinationWritesNothing) {
     s.keys(Scenario::Esc);
     s.expect("Push <<Enter>>");
     EXPECT_EQ(s.output().find("Checking free size"), std::string::npos);
-    s.line("");
-    s.expect("Make your choice: ");
-    s.key('3');
-    EXPECT_EQ(s.exitcode(), 0);
+    closeandexit(s);
     expectnopieces(disk.path(), "SRC");
 }
 

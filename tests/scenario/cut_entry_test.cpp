@@ -121,10 +121,7 @@ TEST(CutEntry, ReadOnlyHiddenSourceIsCutAndGetsItsAttributesBack) {
         "Successfull end of cutting...\n\n"
         "Automatic reset of file settings succesfull (readonly again)\n"
         "Push <<Enter>>");
-    s.line("");
-    s.expect("Make your choice: ");
-    s.key('3');
-    EXPECT_EQ(s.exitcode(), 0);
+    closeandexit(s);
     // The pieces take the file's own name, not its alias.
     expectpieces(disk.path(), ".hidden", {251, 249});
     // Read as the program sees it, whatever drive table earlier in-process
@@ -154,10 +151,7 @@ TEST(CutEntry, ReadOnlyAttributeIsPutBackWhenTheCutGivesUp) {
         "no number given; returning to main menu...\n"
         "Automatic reset of file settings succesfull (readonly again)\n"
         "Push <<Enter>>");
-    s.line("");
-    s.expect("Make your choice: ");
-    s.key('3');
-    EXPECT_EQ(s.exitcode(), 0);
+    closeandexit(s);
     EXPECT_EQ(fs::status(source).permissions() & fs::perms::owner_write, fs::perms::none);
 }
 

@@ -52,10 +52,7 @@ TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresTheCurrentDrive) {
     startcut(s, "C:\\SRC.DAT", '3');
     piececount(s, "2");
     s.key('n');
-    s.expect("Make your choice: ");
-    s.key('2');
-    s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
-    s.line("\\OUT");
+    typedir(s, "\\OUT");
     // \OUT is C:\OUT: its drive's 999 free bytes are measured, not a drive
     // named by the backslash.
     s.expect("Checking free size... 999 ERROR!\nNot enough diskspace available");

@@ -79,13 +79,26 @@ inline void piececount(Scenario& s, std::string_view count) {
     s.expect("Is destination directory same as directory big file? (Y/n) ");
 }
 
-/// The closing ENTER of the cut, then Exit at the main menu.
-inline void endcut(Scenario& s) {
-    s.expect("Push <<Enter>>");
+/// Answers a directory question by typing `dospath`.
+inline void typedir(Scenario& s, std::string_view dospath) {
+    s.expect("Make your choice: ");
+    s.key('2');
+    s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
+    s.line(dospath);
+}
+
+/// The ENTER that closes a screen, then Exit at the main menu.
+inline void closeandexit(Scenario& s) {
     s.line("");
     s.expect("Make your choice: ");
     s.key('3');
     EXPECT_EQ(s.exitcode(), 0);
+}
+
+/// The closing ENTER of the cut, then Exit at the main menu.
+inline void endcut(Scenario& s) {
+    s.expect("Push <<Enter>>");
+    closeandexit(s);
 }
 
 }  // namespace cutsteps

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drivetable.h"
 #include "scenario.h"
 #include "screen.h"
 
@@ -114,6 +115,41 @@ TEST(HarnessTempDir, FilesRoundTripAndAreRemovedEvenReadOnly) {
         EXPECT_TRUE(fs::is_directory(dir.dir("EMPTY/DEEPER")));
     }
     EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST(HarnessData, SeededStretchesDifferBySeedAndRepeatForTheSame) {
+    EXPECT_EQ(seededbytes(300, 4), seededbytes(300, 4));
+    EXPECT_EQ(seededbytes(300, 4).substr(0, 100), seededbytes(100, 4));
+    EXPECT_NE(seededbytes(300, 4), seededbytes(300, 5));
+    EXPECT_EQ(seededbytes(0, 4), "");
+}
+
+TEST(HarnessData, FilesWrittenAreReadBackWholeOrInPart) {
+    TempDir dir;
+    const fs::path file = dir / "F.BIN";
+    writebytes(file, std::string("0123\0"
+                                 "56789",
+                                 10));
+    EXPECT_EQ(filesize(file), 10);
+    EXPECT_EQ(readat(file, 3, 4), std::string("3\0"
+                                              "56",
+                                              4));
+    EXPECT_EQ(readat(file, 8, 100), "89");
+    EXPECT_EQ(filesize(dir / "NONE"), -1);
+}
+
+TEST(HarnessText, OccurrencesOverlapAndCNotationEscapes) {
+    EXPECT_EQ(occurrences("aaaa", "aa"), 3);
+    EXPECT_EQ(occurrences("Make your choice: ", "Exit"), 0);
+    EXPECT_EQ(cnotation("a\"b\\\n\r\x1b[A\xb0z"), "\"a\\\"b\\\\\\n\\r\\x1b\"\"[A\\xb0\"\"z\"");
+}
+
+TEST(HarnessDrives, TableFileHoldsOneDriveALine) {
+    TempDir dir;
+    writedrivetable(dir / "drives", {{'A', {dir / "DISK", 1440, true}}, {'C', {dir.path()}}});
+    EXPECT_EQ(readbytes(dir / "drives"), "A\t" + (dir / "DISK").string() + "\t1440\t1\nC\t" +
+                                             dir.path().string() + "\t-1\t0\n");
+    EXPECT_FALSE(fs::exists(dir / "drives.new"));
 }
 
 TEST(HarnessDospath, RealDriveTable) {

@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cut_steps.h"
 #include "piecefile.h"
 #include "scenario.h"
 
 namespace pastetest {
 
+using cutsteps::typedir;
 using piecefile::piece;
 using piecefile::suffix;
 
@@ -52,14 +54,6 @@ inline void pastemenukey(Scenario& s, std::string_view key) {
     s.key('2');
     s.expect("Your choice: ");
     s.keys(key);
-}
-
-/// Answers a directory question by typing `dospath`.
-inline void typedir(Scenario& s, std::string_view dospath) {
-    s.expect("Make your choice: ");
-    s.key('2');
-    s.expect("or just <<ENTER>> to escape): ");
-    s.line(dospath);
 }
 
 /// Answers the big-file name question.
