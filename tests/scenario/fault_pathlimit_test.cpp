@@ -71,9 +71,7 @@ TEST(FaultPathLimit, PiecePathOver79IsRefusedBeforeAnyPiece) {
             s.expect("Give letter of disk drive: ");
             s.key('A');
         } else {
-            s.expect("Give number of pieces and <<ENTER>>: ");
-            s.line("3");
-            s.expect("(Y/n) ");
+            cutsteps::piececount(s, "3");
             s.key('y');
         }
         s.expect(toolong(piece));

@@ -36,9 +36,7 @@ TEST(FaultReadOnly, ReadOnlySourceOnAWriteProtectedMediumIsCut) {
     s.expect("Chosen file D:\\SMALL.DAT\nwith filesize: 1000 bytes");
     s.expect("Make your choice: ");
     s.key('3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("2");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "2");
     s.key('n');
     pastetest::typedir(s, "C:\\OUT");
     s.expect("Successfull end of cutting...\n\nPush <<Enter>>");

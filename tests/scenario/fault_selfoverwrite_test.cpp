@@ -18,9 +18,7 @@ TEST(FaultSelfOverwrite, APieceThatWouldBeTheSourceIsRefusedBeforeAnyPiece) {
         const fs::path source = tmp.patterned(c.source, 3000);
         Scenario s = Scenario::withDriveC(tmp.path());
         cutsteps::startcut(s, std::string("C:\\") + c.source, '3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line("3");
-        s.expect("(Y/n) ");
+        cutsteps::piececount(s, "3");
         s.key('y');
         const std::string base = fs::path(c.source).stem().string();
         s.expect("Error: the piece C:\\" + base + cutsteps::suffix(c.piece) +

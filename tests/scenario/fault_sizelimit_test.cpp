@@ -14,8 +14,7 @@ TEST(FaultSizeLimit, DiskCutMakesPiecesNoLargerThanTheLimit) {
     // Each disk has room for 2000 bytes, the limit lets a file have 1000:
     // pieces of 985 data bytes behind their 15-byte header.
     TempDir tmp;
-    tmp.patterned("SRC.DAT", 3000);
-    Scenario s = Scenario::withDriveC(tmp.path());
+    Scenario s = withsource(tmp, 3000);
     faulttest::startlimited(s, 1000);
     startcut(s, "C:\\SRC.DAT", '1');
     s.expect("Give letter of disk drive: ");
@@ -46,13 +45,10 @@ TEST(FaultSizeLimit, DirectoryCutWhosePiecesWouldNotFitIsRefusedBeforeItStarts) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pieces);
         TempDir tmp;
-        tmp.patterned("SRC.DAT", 3000);
-        Scenario s = Scenario::withDriveC(tmp.path());
+        Scenario s = withsource(tmp, 3000);
         faulttest::startlimited(s, 1000);
         startcut(s, "C:\\SRC.DAT", '3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line(c.pieces);
-        s.expect("(Y/n) ");
+        piececount(s, c.pieces);
         s.key('y');
         if (c.piecefile <= 1000) {
             s.expect("Successfull end of cutting...");
