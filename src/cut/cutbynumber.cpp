@@ -4,6 +4,7 @@
 
 #include "cut/cuttodir.h"
 #include "dialogue/dialogue.h"
+#include "pieces/piececount.h"
 #include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 
@@ -42,5 +43,5 @@ void cutbynumber(DosFile& source, std::int64_t sourcesize) {
         con_writeln("No number given, returning to main menu...");
         return;
     }
-    cuttodir(source, sourcesize, sourcesize / count + 1);
+    cuttodir(source, sourcesize, sizeforcount(sourcesize, count));
 }

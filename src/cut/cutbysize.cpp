@@ -5,6 +5,7 @@
 
 #include "cut/cuttodir.h"
 #include "dialogue/dialogue.h"
+#include "pieces/piececount.h"
 #include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 
@@ -86,7 +87,7 @@ void cutbysize(DosFile& source, std::int64_t sourcesize) {
         refuse("Error: a piece must hold at least 1 byte!", {"Press <ENTER>"});
         return;
     }
-    const std::int64_t count = sourcesize / piecesize + (sourcesize % piecesize > 0 ? 1 : 0);
+    const std::int64_t count = piececount(sourcesize, piecesize);
     con_write("The total number of pieces will be: ");
     con_writenum(count);
     con_writeln();

@@ -1,0 +1,30 @@
+#pragma once
+// NAME.sha256 beside the pieces: a line "HASH  NAME.prN" for each piece, as
+// sha256sum -c reads it, and comment lines that describe the original file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PieceSum {
+    std::string name;  ///< the piece's file name
+    std::string hash;  ///< 64 lower-case hex digits
+};
+
+struct ChecksumFile {
+    std::string name;             ///< the original file's real name
+    std::int64_t size = -1;       ///< its size in bytes, -1 when not stated
+    std::string hash;             ///< its SHA-256, empty when not stated
+    std::int64_t piecedata = -1;  ///< data bytes of every piece but the last, -1 when not stated
+    std::vector<PieceSum> pieces;
+};
+
+/// The checksum file's name for pieces named after `base`.
+std::string checksumname(std::string_view base);
+/// The text of the file.
+std::string checksumtext(const ChecksumFile& sums);
+/// Reads the text back; false with the line and what is wrong in `error`.
+bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error);
+/// The hash listed for the piece `name`, empty when it is not listed.
+std::string listedhash(const ChecksumFile& sums, std::string_view name);

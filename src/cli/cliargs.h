@@ -1,0 +1,30 @@
+#pragma once
+// The words of a command line, parsed into what the command is to do.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Command { Help, Version, Cut, Paste, List, Verify };
+
+struct CliArgs {
+    Command command = Command::Help;
+    std::string file;            ///< FILE of a cut, PIECE of the others
+    std::int64_t piecesize = 0;  ///< --size in bytes, 0 when not given
+    int count = 0;               ///< --pieces, 0 when not given
+    std::string output;          ///< -o: DIR of a cut, OUTPUT of a paste
+    bool outputgiven = false;
+    bool checksum = false;  ///< --checksum
+    bool force = false;     ///< -f
+    bool verbose = false;   ///< -v
+};
+
+/// The arguments, or the reason they are wrong (a usage error) in `error`.
+struct ParsedArgs {
+    CliArgs args;
+    std::string error;
+};
+
+/// Parses the words after the program's name.
+ParsedArgs parseargs(const std::vector<std::string_view>& words);

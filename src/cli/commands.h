@@ -1,0 +1,12 @@
+#pragma once
+// The commands of the command line; each gives the program's exit code.
+
+#include "cli/cliargs.h"
+
+/// Exit codes of the command line.
+enum ExitCode : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+
+int cutcommand(const CliArgs& args);
+int pastecommand(const CliArgs& args);
+int listcommand(const CliArgs& args);
+int verifycommand(const CliArgs& args);

@@ -1,0 +1,129 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/checksumfile.h"
+#include "cli/commands.h"
+#include "cli/copydata.h"
+#include "cli/cutplan.h"
+#include "cli/hostpath.h"
+#include "cli/report.h"
+#include "cli/sha256.h"
+#include "pieces/seriesheader.h"
+
+namespace {
+
+/// A cut under way: the files it made so far, removed again if it fails.
+struct CutRun {
+    CutRun(const CliArgs& a, CutPlan& p) : args(a), plan(p) {}
+    const CliArgs& args;
+    CutPlan& plan;
+    std::vector<char> buffer = copybuffer();
+    ProgressLine line;
+    std::vector<std::string> made;
+    Sha256 piecehash;
+    Sha256 wholehash;
+    ChecksumFile sums;
+};
+
+/// Ends the progress line, reports the error of `path` and gives false.
+bool failed(CutRun& run, const std::string& path, int err) {
+    endline(run.line);
+    reporterror(path, err);
+    return false;
+}
+
+/// Writes piece n: its header, then its stretch of the source.
+bool writepiece(CutRun& run, int n) {
+    const std::string& path = run.plan.pieces[static_cast<std::size_t>(n - 1)];
+    const std::int64_t offset = (n - 1) * run.plan.piecesize;
+    const std::int64_t length = std::min(run.plan.piecesize, run.plan.size - offset);
+    HostHandle piece;
+    if (const int err = host_create(path, run.args.force, piece)) {
+        return failed(run, path, err);
+    }
+    run.made.push_back(path);
+    const PieceHeaderRecord header = seriesheader(n == run.plan.count);
+    if (const int err = host_write(*piece, &header, sizeof header)) {
+        return failed(run, path, err);
+    }
+    run.piecehash.update(&header, sizeof header);
+    CopyJob job{run.plan.source.get(), run.plan.file, offset, length, piece.get(), path};
+    if (run.args.checksum) {
+        job.hash = &run.piecehash;
+        job.whole = &run.wholehash;
+    }
+    if (!copydata(job, run.buffer, run.line)) {
+        return false;
+    }
+    if (const int err = host_close(piece)) {
+        return failed(run, path, err);
+    }
+    if (run.args.checksum) {
+        run.sums.pieces.push_back({lastcomponent(path), run.piecehash.hex()});
+    }
+    if (run.args.verbose) {
+        reportline("made " + path + ", " + std::to_string(length) + " data bytes" +
+                   (n == run.plan.count ? ", the last" : ""));
+    }
+    return true;
+}
+
+/// Writes NAME.sha256 beside the pieces.
+bool writesums(CutRun& run) {
+    run.sums.name = run.plan.realname;
+    run.sums.size = run.plan.size;
+    run.sums.hash = run.wholehash.hex();
+    run.sums.piecedata = run.plan.piecesize;
+    const std::string text = checksumtext(run.sums);
+    const std::string& path = run.plan.sumpath;
+    HostHandle f;
+    if (const int err = host_create(path, run.args.force, f)) {
+        return failed(run, path, err);
+    }
+    run.made.push_back(path);
+    if (const int err = host_write(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
+        return failed(run, path, err);
+    }
+    if (const int err = host_close(f)) {
+        return failed(run, path, err);
+    }
+    if (run.args.verbose) {
+        reportline("made " + path);
+    }
+    return true;
+}
+
+bool writeall(CutRun& run) {
+    if (run.plan.stalesums) {
+        if (const int err = host_remove(run.plan.sumpath)) {
+            return failed(run, run.plan.sumpath, err);
+        }
+    }
+    run.line = startline(run.plan.size);
+    for (int n = 1; n <= run.plan.count; ++n) {
+        if (!writepiece(run, n)) {
+            return false;
+        }
+    }
+    endline(run.line);
+    return !run.args.checksum || writesums(run);
+}
+
+}  // namespace
+
+int cutcommand(const CliArgs& args) {
+    CutPlan plan;
+    if (!plancut(args, plan)) {
+        return ExitFailure;
+    }
+    CutRun run(args, plan);
+    if (writeall(run)) {
+        return ExitSuccess;
+    }
+    // A cut that failed leaves no half series behind.
+    for (const std::string& path : run.made) {
+        host_remove(path);
+    }
+    return ExitFailure;
+}

@@ -1,0 +1,45 @@
+#include "cli/loadchecksum.h"
+
+#include "cli/hostpath.h"
+#include "cli/report.h"
+
+namespace {
+
+/// A checksum file of 99 pieces is a few kilobytes; this caps what is read.
+constexpr std::int64_t MostBytes = 1 << 20;
+
+}  // namespace
+
+SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path,
+                       HostInfo& info) {
+    path = joinpath(series.dir, checksumname(series.base));
+    HostHandle f;
+    int err = host_open(path, f);
+    if (err == host_errmissing()) {
+        return SumsFound::None;
+    }
+    if (err == 0) {
+        err = host_fstat(*f, info);
+    }
+    if (err != 0) {
+        reporterror(path, err);
+        return SumsFound::Bad;
+    }
+    if (!info.regular || info.size > MostBytes) {
+        report(path, "not a checksum file");
+        return SumsFound::Bad;
+    }
+    std::string text(static_cast<std::size_t>(info.size), '\0');
+    std::int64_t got = 0;
+    if ((err = host_read(*f, 0, text.data(), info.size, got)) != 0) {
+        reporterror(path, err);
+        return SumsFound::Bad;
+    }
+    text.resize(static_cast<std::size_t>(got));
+    std::string error;
+    if (!parsechecksum(text, sums, error)) {
+        report(path, error);
+        return SumsFound::Bad;
+    }
+    return SumsFound::Loaded;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "cli/checksumfile.h"
+#include "cli/series.h"
+
+enum class SumsFound { None, Loaded, Bad };
+
+/// Reads the checksum file beside the series into `sums` when there is one;
+/// `path` is its path. Bad after a reported failure (unreadable, malformed).
+SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path, HostInfo& info);

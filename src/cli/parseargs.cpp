@@ -1,0 +1,232 @@
+#include "cli/cliargs.h"
+
+#include <initializer_list>
+
+#include "cli/parsesize.h"
+
+namespace {
+
+/// The parse so far and the words still to read.
+struct Parse {
+    explicit Parse(const std::vector<std::string_view>& w) : words(w) {}
+    const std::vector<std::string_view>& words;
+    std::size_t next = 1;
+    ParsedArgs result;
+    bool endofoptions = false;
+    std::vector<std::string_view> operands;
+};
+
+bool fail(Parse& p, std::string error) {
+    p.result.error = std::move(error);
+    return false;
+}
+
+/// The value of an option: after '=' in the same word, else the next word.
+bool optionvalue(Parse& p, std::string_view option, std::string_view attached, bool hasattached,
+                 std::string_view& value) {
+    if (hasattached) {
+        value = attached;
+        return true;
+    }
+    if (p.next >= p.words.size()) {
+        return fail(p, "option '" + std::string(option) + "' needs a value");
+    }
+    value = p.words[p.next++];
+    return true;
+}
+
+/// True when the command takes the option.
+bool allowed(Command command, std::initializer_list<Command> commands) {
+    for (Command c : commands) {
+        if (c == command) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string commandname(Command command) {
+    switch (command) {
+        case Command::Cut:
+            return "cut";
+        case Command::Paste:
+            return "paste";
+        case Command::List:
+            return "list";
+        case Command::Verify:
+            return "verify";
+        default:
+            return "";
+    }
+}
+
+bool notfor(Parse& p, std::string_view option) {
+    return fail(
+        p, "option '" + std::string(option) + "' is not for " + commandname(p.result.args.command));
+}
+
+/// A long option, "--name" or "--name=value".
+bool longoption(Parse& p, std::string_view word) {
+    CliArgs& a = p.result.args;
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    const bool hasvalue = equals != std::string_view::npos;
+    const std::string_view attached = hasvalue ? word.substr(equals + 1) : std::string_view();
+    std::string_view value;
+    if (name == "--size" || name == "--pieces") {
+        if (a.command != Command::Cut) {
+            return notfor(p, name);
+        }
+        if (!optionvalue(p, name, attached, hasvalue, value)) {
+            return false;
+        }
+        if (name == "--size" && !parsesize(value, a.piecesize)) {
+            return fail(p, "invalid piece size '" + std::string(value) +
+                               "': a whole number of bytes of at least 1, with K, M, G, T "
+                               "or KB, MB, GB, TB");
+        }
+        if (name == "--pieces" && !parsecount(value, a.count)) {
+            return fail(p, "invalid number of pieces '" + std::string(value) +
+                               "': a whole number from 2 to 99");
+        }
+        return true;
+    }
+    if (hasvalue) {
+        return fail(p, "option '" + std::string(name) + "' takes no value");
+    }
+    if (name == "--checksum") {
+        if (a.command != Command::Cut) {
+            return notfor(p, name);
+        }
+        a.checksum = true;
+        return true;
+    }
+    if (name == "--help") {
+        a.command = Command::Help;
+        return true;
+    }
+    if (name == "--version") {
+        a.command = Command::Version;
+        return true;
+    }
+    return fail(p, "unknown option '" + std::string(word) + "'");
+}
+
+/// Short options: "-f", "-v", "-fv", "-o VALUE", "-oVALUE".
+bool shortoptions(Parse& p, std::string_view word) {
+    CliArgs& a = p.result.args;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        const char c = word[i];
+        const std::string option = std::string("-") + c;
+        if (c == 'o') {
+            if (!allowed(a.command, {Command::Cut, Command::Paste})) {
+                return notfor(p, option);
+            }
+            std::string_view value;
+            if (!optionvalue(p, option, word.substr(i + 1), i + 1 < word.size(), value)) {
+                return false;
+            }
+            if (value.empty()) {
+                return fail(p, "option '-o' needs a value");
+            }
+            a.output = std::string(value);
+            a.outputgiven = true;
+            return true;
+        }
+        if (c != 'f' && c != 'v') {
+            return fail(p, "unknown option '" + option + "'");
+        }
+        if (!allowed(a.command, {Command::Cut, Command::Paste})) {
+            return notfor(p, option);
+        }
+        (c == 'f' ? a.force : a.verbose) = true;
+    }
+    return true;
+}
+
+/// One word after the command.
+bool word(Parse& p, std::string_view w) {
+    if (p.endofoptions || w == "-" || w.empty() || w.front() != '-') {
+        p.operands.push_back(w);
+        return true;
+    }
+    if (w == "--") {
+        p.endofoptions = true;
+        return true;
+    }
+    return w.substr(0, 2) == "--" ? longoption(p, w) : shortoptions(p, w);
+}
+
+/// The command named by the first word.
+bool command(Parse& p, std::string_view w) {
+    CliArgs& a = p.result.args;
+    if (w == "cut") {
+        a.command = Command::Cut;
+    } else if (w == "paste") {
+        a.command = Command::Paste;
+    } else if (w == "list") {
+        a.command = Command::List;
+    } else if (w == "verify") {
+        a.command = Command::Verify;
+    } else if (w == "--help" || w == "-h") {
+        a.command = Command::Help;
+    } else if (w == "--version") {
+        a.command = Command::Version;
+    } else if (!w.empty() && w.front() == '-') {
+        return fail(p, "unknown option '" + std::string(w) + "'");
+    } else {
+        return fail(p, "unknown command '" + std::string(w) + "'");
+    }
+    return true;
+}
+
+/// The operand and the options the command needs.
+bool complete(Parse& p) {
+    CliArgs& a = p.result.args;
+    const std::string name = commandname(a.command);
+    const std::string_view what = a.command == Command::Cut ? "FILE" : "PIECE";
+    if (p.operands.empty()) {
+        return fail(p, name + ": missing " + std::string(what));
+    }
+    if (p.operands.size() > 1) {
+        return fail(p, name + ": one " + std::string(what) + " only, not also '" +
+                           std::string(p.operands[1]) + "'");
+    }
+    a.file = std::string(p.operands.front());
+    if (a.command == Command::Cut) {
+        if (a.piecesize == 0 && a.count == 0) {
+            return fail(p, "cut: give --size SIZE or --pieces N");
+        }
+        if (a.piecesize != 0 && a.count != 0) {
+            return fail(p, "cut: --size and --pieces exclude each other");
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ParsedArgs parseargs(const std::vector<std::string_view>& words) {
+    Parse p(words);
+    if (words.size() < 2) {
+        p.result.error = "missing command";
+        return p.result;
+    }
+    if (!command(p, words[p.next++])) {
+        return p.result;
+    }
+    while (p.next < words.size()) {
+        if (!word(p, words[p.next++])) {
+            return p.result;
+        }
+        const Command c = p.result.args.command;
+        if (c == Command::Help || c == Command::Version) {
+            return p.result;
+        }
+    }
+    const Command c = p.result.args.command;
+    if (c != Command::Help && c != Command::Version) {
+        complete(p);
+    }
+    return p.result;
+}

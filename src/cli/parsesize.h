@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+/// A piece size: a whole number of bytes, optionally followed by K, M, G or
+/// T (powers of 1024, also written KiB ... TiB) or KB, MB, GB, TB (powers of
+/// 1000); the letters in either case. False for anything else, for 0 and for
+/// more than a signed 64-bit number holds.
+bool parsesize(std::string_view text, std::int64_t& bytes);
+/// A number of pieces: a whole number from 2 to 99. False for anything else.
+bool parsecount(std::string_view text, int& count);

@@ -1,0 +1,141 @@
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/copydata.h"
+#include "cli/hostpath.h"
+#include "cli/pasteplan.h"
+#include "cli/report.h"
+#include "cli/sha256.h"
+#include "pieces/pieceheader.h"
+#include "pieces/seriesheader.h"
+
+namespace {
+
+/// A paste under way: the file it writes, removed again if it fails.
+struct PasteRun {
+    PasteRun(const CliArgs& a, PastePlan& p) : args(a), plan(p) {}
+    const CliArgs& args;
+    PastePlan& plan;
+    std::vector<char> buffer = copybuffer();
+    ProgressLine line;
+    HostHandle out;
+    std::string written;  ///< the path being written ("" for standard output)
+    Sha256 hash;
+};
+
+bool failed(PasteRun& run, const std::string& path, const std::string& reason) {
+    endline(run.line);
+    report(path, reason);
+    return false;
+}
+
+bool failederr(PasteRun& run, const std::string& path, int err) {
+    return failed(run, path, host_errortext(err));
+}
+
+/// Opens piece n again and checks that it is the piece the plan read.
+bool reopen(PasteRun& run, const PieceFile& p, HostHandle& f, HostInfo& info,
+            PieceHeaderRecord& header) {
+    int err = host_open(p.path, f);
+    if (err == 0) {
+        err = host_fstat(*f, info);
+    }
+    std::int64_t got = 0;
+    if (err == 0) {
+        err = host_read(*f, 0, &header, sizeof header, got);
+    }
+    if (err != 0) {
+        return failederr(run, p.path, err);
+    }
+    const bool same = samefile(info, p.info) && got == static_cast<std::int64_t>(sizeof header) &&
+                      hasmagic(header) && (header.LastPiece == 1) == p.last;
+    return same || failed(run, p.path, "changed while the paste ran");
+}
+
+bool pastepiece(PasteRun& run, const PieceFile& p) {
+    HostHandle f;
+    HostInfo info;
+    PieceHeaderRecord header;
+    if (!reopen(run, p, f, info, header)) {
+        return false;
+    }
+    const std::int64_t headerbytes = sizeof header;
+    const std::string outname = run.written.empty() ? "standard output" : run.written;
+    CopyJob job{f.get(), p.path, headerbytes, info.size - headerbytes, run.out.get(), outname};
+    if (run.plan.hassums) {
+        run.hash.update(&header, sizeof header);
+        job.hash = &run.hash;
+    }
+    if (!copydata(job, run.buffer, run.line)) {
+        return false;
+    }
+    if (run.plan.hassums && run.hash.hex() != listedhash(run.plan.sums, p.name)) {
+        return failed(run, p.path, "does not match its checksum in " + run.plan.sumpath);
+    }
+    if (run.args.verbose) {
+        reportline("read " + p.path + ", " + std::to_string(job.length) + " data bytes" +
+                   (p.last ? ", the last" : ""));
+    }
+    return true;
+}
+
+/// Opens what the paste writes: standard output, the new file, or (-f over an
+/// existing file) a new file beside it that replaces it at the end.
+bool openoutput(PasteRun& run) {
+    const PastePlan& plan = run.plan;
+    if (plan.tostdout) {
+        return host_stdout(run.out) == 0 || failed(run, "standard output", "cannot be written");
+    }
+    int err = 0;
+    if (plan.replace) {
+        const std::string prefix = "." + lastcomponent(plan.output) + ".";
+        err = host_createtemp(directoryof(plan.output), prefix, run.written, run.out);
+    } else {
+        err = host_create(plan.output, false, run.out);
+        run.written = err == 0 ? plan.output : std::string();
+    }
+    return err == 0 || failederr(run, plan.output, err);
+}
+
+bool pasteall(PasteRun& run) {
+    if (!openoutput(run)) {
+        return false;
+    }
+    run.line = startline(run.plan.total);
+    for (int n = 1; n <= run.plan.series.last; ++n) {
+        if (!pastepiece(run, piece(run.plan.series, n))) {
+            return false;
+        }
+    }
+    endline(run.line);
+    const std::string outname = run.written.empty() ? "standard output" : run.written;
+    if (const int err = host_close(run.out)) {
+        return failederr(run, outname, err);
+    }
+    if (run.plan.replace) {
+        if (const int err = host_rename(run.written, run.plan.output)) {
+            return failederr(run, run.plan.output, err);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int pastecommand(const CliArgs& args) {
+    PastePlan plan;
+    int exitcode = ExitFailure;
+    if (!planpaste(args, plan, exitcode)) {
+        return exitcode;
+    }
+    PasteRun run(args, plan);
+    if (pasteall(run)) {
+        return ExitSuccess;
+    }
+    run.out.reset();
+    if (!run.written.empty()) {
+        host_remove(run.written);
+    }
+    return ExitFailure;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What a paste on the command line is to do, settled before anything is written.
+
+#include <cstdint>
+#include <string>
+
+#include "cli/checksumfile.h"
+#include "cli/cliargs.h"
+#include "cli/series.h"
+
+struct PastePlan {
+    Series series;
+    ChecksumFile sums;
+    bool hassums = false;
+    std::string sumpath;
+    HostInfo suminfo;
+    std::int64_t total = 0;  ///< data bytes of pieces 1 to the last
+    bool tostdout = false;
+    std::string output;    ///< the rebuilt file's path
+    bool replace = false;  ///< OUTPUT exists and -f replaces it
+};
+
+/// Checks the series (and its checksum file), then the output. False after
+/// reporting; `exitcode` then says whether it was a failure or a usage error.
+bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode);

@@ -1,0 +1,36 @@
+#include "cli/progressline.h"
+
+#include <string>
+
+#include "platform/platform.h"
+
+ProgressLine startline(std::int64_t total) {
+    ProgressLine line;
+    line.progress = startprogress(total);
+    line.terminal = host_erristerminal();
+    return line;
+}
+
+void advanceline(ProgressLine& line, std::int64_t bytes) {
+    line.done += bytes;
+    if (!line.terminal) {
+        return;
+    }
+    const std::int64_t now = clock_ms();
+    if (!progressdue(line.progress, now)) {
+        return;
+    }
+    line.progress.drawnms = now;
+    const std::int64_t total = line.progress.total;
+    host_writeerr(
+        "\r" +
+        progresstext(line.done < total ? line.done : total, total, now - line.progress.startms) +
+        "\x1b[K");
+}
+
+void endline(ProgressLine& line) {
+    if (line.terminal && line.progress.drawnms >= 0) {
+        host_writeerr("\r\x1b[K");
+        line.progress.drawnms = -1;
+    }
+}

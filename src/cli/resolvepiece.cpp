@@ -1,0 +1,36 @@
+#include "cli/resolvepiece.h"
+
+#include "cli/hostpath.h"
+#include "pieces/piecebase.h"
+#include "pieces/piececount.h"
+#include "pieces/piecesuffix.h"
+#include "platform/platform.h"
+
+namespace {
+
+/// True when any piece of the series `base` is in `dir`.
+bool anypiece(const std::string& dir, const std::string& base) {
+    for (int n = 1; n <= MaxPieces; ++n) {
+        HostInfo info;
+        if (host_stat(joinpath(dir, base + piecesuffix(n)), info) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SeriesName resolvepiece(std::string_view piece) {
+    SeriesName series{directoryof(piece), lastcomponent(piece)};
+    const std::string name = series.base;
+    if (suffixnumber(name) > 0) {
+        series.base = name.substr(0, name.size() - piecesuffix(1).size());
+        return series;
+    }
+    const std::string stripped = piecebase(name);
+    if (!anypiece(series.dir, name) && stripped != name && anypiece(series.dir, stripped)) {
+        series.base = stripped;
+    }
+    return series;
+}

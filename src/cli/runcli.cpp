@@ -1,0 +1,46 @@
+#include "cli/runcli.h"
+
+#include <string>
+
+#include "cli/cliargs.h"
+#include "cli/commands.h"
+#include "cli/report.h"
+#include "cli/usage.h"
+#include "platform/platform.h"
+
+namespace {
+
+int print(const std::string& text) {
+    if (host_writeout(text)) {
+        return ExitSuccess;
+    }
+    report("standard output", "cannot be written");
+    return ExitFailure;
+}
+
+}  // namespace
+
+int runcli(const std::vector<std::string_view>& words) {
+    host_init();
+    const ParsedArgs parsed = parseargs(words);
+    if (!parsed.error.empty()) {
+        reportline(parsed.error);
+        host_writeerr(std::string(HelpHint) + "\n");
+        return ExitUsage;
+    }
+    switch (parsed.args.command) {
+        case Command::Help:
+            return print(usagetext());
+        case Command::Version:
+            return print(versiontext());
+        case Command::Cut:
+            return cutcommand(parsed.args);
+        case Command::Paste:
+            return pastecommand(parsed.args);
+        case Command::List:
+            return listcommand(parsed.args);
+        case Command::Verify:
+            return verifycommand(parsed.args);
+    }
+    return ExitUsage;
+}

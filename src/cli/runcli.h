@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+/// Runs the command line `words` (the program's name first) and gives the
+/// exit code: 0 success, 1 failure, 2 wrong usage.
+int runcli(const std::vector<std::string_view>& words);

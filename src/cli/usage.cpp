@@ -1,0 +1,33 @@
+#include "cli/usage.h"
+
+std::string usagetext() {
+    return "Usage:\n"
+           "  tandrel              the dialogue: menus on an 80x25 screen\n"
+           "  tandrel cut FILE (--size SIZE | --pieces N) [-o DIR] [--checksum] [-f] [-v]\n"
+           "  tandrel paste PIECE [-o OUTPUT|-] [-f] [-v]\n"
+           "  tandrel list PIECE\n"
+           "  tandrel verify PIECE\n"
+           "  tandrel --help | --version\n"
+           "\n"
+           "Cut FILE into the pieces NAME.pr1 ... NAME.pr9, NAME.p10 ... NAME.p99 (NAME is\n"
+           "FILE's name without its last extension), paste them back, list or verify them.\n"
+           "PIECE is any piece of a series, or its name without a suffix.\n"
+           "\n"
+           "  --size SIZE    data bytes a piece; K M G T: powers of 1024, KB MB GB TB: 1000\n"
+           "  --pieces N     cut into N pieces (2 to 99), as the dialogue's cut by number\n"
+           "  -o DIR         cut: the directory of the pieces (default: the current one)\n"
+           "  -o OUTPUT      paste: the rebuilt file, - for standard output\n"
+           "  --checksum     cut: write NAME.sha256 beside the pieces, for sha256sum -c\n"
+           "  -f             overwrite existing pieces, checksum file or OUTPUT\n"
+           "  -v             name each piece as it is made or read\n"
+           "  --help         print this help and exit\n"
+           "  --version      print the version and exit\n"
+           "\n"
+           "paste needs -o unless NAME.sha256 names the original file. list and verify\n"
+           "exit 0 only for a complete, sound series (verify: matching checksums too).\n"
+           "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+}
+
+std::string versiontext() {
+    return std::string("tandrel ") + ProgramVersion + "\n";
+}

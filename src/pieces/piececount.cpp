@@ -1,0 +1,9 @@
+#include "pieces/piececount.h"
+
+std::int64_t piececount(std::int64_t sourcesize, std::int64_t piecesize) {
+    return sourcesize / piecesize + (sourcesize % piecesize > 0 ? 1 : 0);
+}
+
+std::int64_t sizeforcount(std::int64_t sourcesize, std::int64_t count) {
+    return sourcesize / count + 1;
+}

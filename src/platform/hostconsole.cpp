@@ -1,0 +1,36 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
+
+namespace {
+
+/// Writes all of `text` to `fd`; false when the host refused.
+bool writeall(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool host_erristerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
+void host_writeerr(std::string_view text) {
+    writeall(STDERR_FILENO, text);
+}
+
+bool host_writeout(std::string_view text) {
+    return writeall(STDOUT_FILENO, text);
+}

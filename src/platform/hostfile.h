@@ -1,0 +1,7 @@
+#pragma once
+// The open host file behind a HostHandle.
+
+struct HostFile {
+    int fd = -1;
+    bool owned = true;  ///< false for standard output, which stays open
+};
