@@ -1,0 +1,38 @@
+// Size and count arguments of any bytes parse without fault; what parses is
+// in range, and a plain number of digits reads as itself.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cliargs.h"
+#include "cli/parsesize.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::int64_t bytes = 0;
+    if (parsesize(text, bytes) && bytes < 1) {
+        std::abort();
+    }
+    const bool digits = !text.empty() && text.size() < 19 &&
+                        text.find_first_not_of("0123456789") == std::string_view::npos;
+    if (digits && std::stoll(std::string(text)) > 0 &&
+        (!parsesize(text, bytes) || bytes != std::stoll(std::string(text)))) {
+        std::abort();
+    }
+    int count = 0;
+    if (parsecount(text, count) && (count < 2 || count > 99)) {
+        std::abort();
+    }
+    const ParsedArgs bysize = parseargs({"tandrel", "cut", "f", "--size", text});
+    if (bysize.error.empty() && (bysize.args.piecesize < 1 || bysize.args.count != 0)) {
+        std::abort();
+    }
+    const ParsedArgs pieces = parseargs({"tandrel", "cut", "f", "--pieces", text});
+    if (pieces.error.empty() && (pieces.args.count < 2 || pieces.args.count > 99)) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,186 @@
+// tandrel cut: pieces by size and by number, their limits and refusals.
+#include <gtest/gtest.h>
+
+#include "cli_support.h"
+
+using namespace clitest;
+
+namespace {
+
+TEST(CliCut, BySizeMakesPiecesOfThatManyDataBytesInTheCurrentDirectory) {
+    TempDir tmp;
+    tmp.patterned("film.mkv", 10000);
+    expectquiet(runtandrel({"cut", "film.mkv", "--size", "3000"}, tmp.path()));
+    expectcut(tmp.path(), "film", 10000, 3000);
+    EXPECT_FALSE(fs::exists(tmp.path() / "film.sha256"));
+}
+
+TEST(CliCut, ByNumberCutsAsTheDialogueDoes) {
+    // 1000 bytes in 7 pieces: six of 143 bytes and one of 142 (the piece
+    // size is 1000 div 7 + 1); 10 bytes asked in 5 pieces make only 4.
+    TempDir tmp;
+    tmp.patterned("a.dat", 1000);
+    tmp.patterned("b.dat", 10);
+    expectquiet(runtandrel({"cut", "a.dat", "--pieces", "7"}, tmp.path()));
+    expectquiet(runtandrel({"cut", "b.dat", "--pieces=5"}, tmp.path()));
+    cutsteps::expectpieces(tmp.path(), "a", {143, 143, 143, 143, 143, 143, 142});
+    cutsteps::expectpieces(tmp.path(), "b", {3, 3, 3, 1});
+}
+
+TEST(CliCut, SizeUnitsArePowersOf1024And1000) {
+    TempDir tmp;
+    tmp.patterned("k.bin", 5000);
+    tmp.patterned("kb.bin", 5000);
+    tmp.dir("out");
+    expectquiet(runtandrel({"cut", "k.bin", "--size", "2K", "-o", "out"}, tmp.path()));
+    expectquiet(runtandrel({"cut", "kb.bin", "--size=2KB", "-o", "out/"}, tmp.path()));
+    cutsteps::expectpieces(tmp.path() / "out", "k", {2048, 2048, 904});
+    cutsteps::expectpieces(tmp.path() / "out", "kb", {2000, 2000, 1000});
+}
+
+TEST(CliCut, KeepsTheRealNameOfAnyLengthWithoutItsLastExtension) {
+    TempDir tmp;
+    const std::string name = "My Holiday Video from the summer of 2025, part one.tar.gz";
+    tmp.patterned(name, 300);
+    expectquiet(runtandrel({"cut", name, "--pieces", "2"}, tmp.path()));
+    cutsteps::expectpieces(tmp.path(), name.substr(0, name.size() - 3), {151, 149});
+}
+
+TEST(CliCut, VerboseNamesEachPieceAsItIsMade) {
+    TempDir tmp;
+    tmp.patterned("x.bin", 25);
+    tmp.dir("p");
+    const ProgramRun r = runtandrel({"cut", "-v", "x.bin", "--size", "10", "-o", "p"}, tmp.path());
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tandrel: made p/x.pr1, 10 data bytes\n"
+              "tandrel: made p/x.pr2, 10 data bytes\n"
+              "tandrel: made p/x.pr3, 5 data bytes, the last\n");
+}
+
+struct RefusalCase {
+    const char* name;
+    std::int64_t size;              ///< bytes of the source "src.bin"
+    std::vector<std::string> args;  ///< after "cut"
+    const char* message;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
+    return out << c.name;
+}
+
+class CliCutRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CliCutRefusal, SaysWhyBeforeAnythingIsWritten) {
+    const RefusalCase& c = GetParam();
+    TempDir tmp;
+    tmp.patterned("src.bin", c.size);
+    tmp.file("plain.txt", "x");
+    std::vector<std::string> args{"cut"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    expectfailure(runtandrel(args, tmp.path()), c.message);
+    EXPECT_EQ(names(tmp.path()), (std::vector<std::string>{"plain.txt", "src.bin"}));
+    EXPECT_EQ(readbytes(tmp.path() / "src.bin"), patternbytes(0, c.size));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliCutRefusal,
+    testing::Values(
+        RefusalCase{"MoreThan99Pieces",
+                    9901,
+                    {"src.bin", "--size", "100"},
+                    "src.bin: would make 100 pieces of 100 bytes: a series has at most 99"},
+        RefusalCase{"OnePiece",
+                    1000,
+                    {"src.bin", "--size", "1000"},
+                    "src.bin: fits into one piece of 1000 bytes: a cut makes at least 2 pieces"},
+        RefusalCase{"OneByteFile",
+                    1,
+                    {"src.bin", "--pieces", "2"},
+                    "src.bin: has 1 bytes: a file must have at least 2 bytes to be cut"},
+        RefusalCase{"MissingFile",
+                    10,
+                    {"gone.bin", "--pieces", "2"},
+                    "gone.bin: No such file or directory"},
+        RefusalCase{"Directory", 10, {".", "--pieces", "2"}, ".: Is a directory"},
+        RefusalCase{"MissingDestination",
+                    10,
+                    {"src.bin", "--pieces", "2", "-o", "nowhere"},
+                    "nowhere: No such file or directory"},
+        RefusalCase{"DestinationNotADirectory",
+                    10,
+                    {"src.bin", "--pieces", "2", "-o", "plain.txt"},
+                    "plain.txt: not a directory"}));
+
+TEST(CliCut, The99PiecesAreAllowed) {
+    TempDir tmp;
+    tmp.patterned("src.bin", 9900);
+    expectquiet(runtandrel({"cut", "src.bin", "--size", "100"}, tmp.path()));
+    expectcut(tmp.path(), "src", 9900, 100);
+}
+
+TEST(CliCut, RefusesToReplaceAnExistingPieceWithoutForce) {
+    TempDir tmp;
+    tmp.patterned("src.bin", 100);
+    tmp.file("src.pr2", "keep me");
+    expectfailure(runtandrel({"cut", "src.bin", "--pieces", "3"}, tmp.path()),
+                  "src.pr2: exists already (-f overwrites it)");
+    EXPECT_FALSE(fs::exists(tmp.path() / "src.pr1"));
+    EXPECT_EQ(readbytes(tmp.path() / "src.pr2"), "keep me");
+}
+
+TEST(CliCut, ForceReplacesPiecesWithoutWritingIntoTheOldFiles) {
+    // A hard link to the old piece keeps the old bytes: -f gives the name a
+    // new file instead of overwriting the old one in place.
+    TempDir tmp;
+    tmp.patterned("src.bin", 100);
+    tmp.file("src.pr2", "old piece");
+    fs::create_hard_link(tmp.path() / "src.pr2", tmp.path() / "elsewhere");
+    expectquiet(runtandrel({"cut", "src.bin", "--pieces", "3", "-f"}, tmp.path()));
+    cutsteps::expectpieces(tmp.path(), "src", {34, 34, 32});
+    EXPECT_EQ(readbytes(tmp.path() / "elsewhere"), "old piece");
+}
+
+TEST(CliCut, NeverReplacesItsSourceEvenWithForce) {
+    // Cutting X.pr1 into its own directory: piece 1 would be the source.
+    TempDir tmp;
+    tmp.patterned("X.pr1", 3000);
+    expectfailure(runtandrel({"cut", "X.pr1", "--pieces", "3", "-f"}, tmp.path()),
+                  "X.pr1: is the file being cut: a piece never replaces its source");
+    EXPECT_EQ(readbytes(tmp.path() / "X.pr1"), patternbytes(0, 3000));
+    EXPECT_FALSE(fs::exists(tmp.path() / "X.pr2"));
+}
+
+TEST(CliCut, RefusesPiecesLargerThanTheLargestFileAllowed) {
+    // The process's file-size limit (512-byte blocks) caps every piece.
+    TempDir tmp;
+    tmp.patterned("src.bin", 4000);
+    const ProgramRun r = runshell(
+        "ulimit -f 2 && exec " + std::string(TANDREL_BIN) + " cut src.bin --size 1100", tmp.path());
+    expectfailure(r,
+                  ".: pieces of 1115 bytes do not fit: its file system holds files of at most "
+                  "1024 bytes");
+    EXPECT_FALSE(fs::exists(tmp.path() / "src.pr1"));
+}
+
+TEST(CliCut, AWriteThatFailsRemovesThePiecesMadeSoFar) {
+    // A medium of 8 KiB passes the free-space check for 4060 bytes, but each
+    // piece takes a whole 4 KiB page of it: the third piece finds it full.
+    TempDir tmp;
+    tmp.patterned("src.bin", 4000);
+    tmp.dir("ro");
+    const ProgramRun r = runshell("mount -t tmpfs -o size=8k none ro 2>/dev/null || exit 77; " +
+                                      std::string(TANDREL_BIN) +
+                                      " cut src.bin --size 1000 -o ro; code=$?; ls ro; "
+                                      "umount ro; exit $code",
+                                  tmp.path());
+    if (r.exitcode == 77) {
+        GTEST_SKIP() << "no tmpfs mount here";
+    }
+    EXPECT_EQ(r.exitcode, 1);
+    EXPECT_EQ(r.err, "tandrel: ro/src.pr3: No space left on device\n");
+    EXPECT_EQ(r.out, "");  // nothing left in ro
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// tandrel paste: the series rebuilt into a file or a pipe, and its refusals.
+#include <gtest/gtest.h>
+
+#include "cli_support.h"
+
+using namespace clitest;
+
+namespace {
+
+/// film.mkv of `size` patterned bytes cut into `pieces` pieces in tmp/p.
+void cutfilm(const TempDir& tmp, std::int64_t size, int pieces, bool checksum = false) {
+    tmp.patterned("film.mkv", size);
+    tmp.dir("p");
+    std::vector<std::string> args{"cut", "film.mkv", "--pieces", std::to_string(pieces), "-o", "p"};
+    if (checksum) {
+        args.push_back("--checksum");
+    }
+    expectquiet(runtandrel(args, tmp.path()));
+}
+
+TEST(CliPaste, RebuildsTheFileFromAnyOfItsPieces) {
+    TempDir tmp;
+    cutfilm(tmp, 100000, 12);
+    for (const char* named : {"p/film.pr1", "p/film.p12", "p/film.pr7", "p/film", "p/film.mkv"}) {
+        fs::remove(tmp.path() / "back.mkv");
+        expectquiet(runtandrel({"paste", named, "-o", "back.mkv"}, tmp.path()));
+        EXPECT_TRUE(readbytes(tmp.path() / "back.mkv") == patternbytes(0, 100000)) << named;
+    }
+}
+
+TEST(CliPaste, WritesIntoAPipeWithDash) {
+    TempDir tmp;
+    cutfilm(tmp, 3 << 20, 5);
+    const ProgramRun r = runtandrel({"paste", "p/film.pr1", "-o", "-"}, tmp.path());
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out == patternbytes(0, 3 << 20));
+    const ProgramRun piped =
+        runshell(std::string(TANDREL_BIN) + " paste p/film -o - | cmp - film.mkv", tmp.path());
+    expectquiet(piped);
+}
+
+TEST(CliPaste, VerboseNamesEachPieceAsItIsRead) {
+    TempDir tmp;
+    cutfilm(tmp, 10, 3);
+    const ProgramRun r = runtandrel({"paste", "p/film.pr2", "-v", "-o", "-"}, tmp.path());
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.out, patternbytes(0, 10));
+    EXPECT_EQ(r.err,
+              "tandrel: read p/film.pr1, 4 data bytes\n"
+              "tandrel: read p/film.pr2, 4 data bytes\n"
+              "tandrel: read p/film.pr3, 2 data bytes, the last\n");
+}
+
+TEST(CliPaste, StopsAfterThePieceFlaggedLast) {
+    TempDir tmp;
+    cutfilm(tmp, 100, 4);
+    tmp.file("p/film.pr5", "a left-over file");
+    expectquiet(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()));
+    EXPECT_EQ(readbytes(tmp.path() / "back"), patternbytes(0, 100));
+}
+
+TEST(CliPaste, NamesTheOriginalFromItsChecksumFile) {
+    TempDir tmp;
+    cutfilm(tmp, 5000, 3, true);
+    tmp.dir("into");
+    fs::remove(tmp.path() / "film.mkv");
+    expectquiet(runtandrel({"paste", "p/film.pr1"}, tmp.path()));
+    EXPECT_EQ(readbytes(tmp.path() / "film.mkv"), patternbytes(0, 5000));
+    expectquiet(runtandrel({"paste", "p/film.pr1", "-o", "into"}, tmp.path()));
+    EXPECT_EQ(readbytes(tmp.path() / "into" / "film.mkv"), patternbytes(0, 5000));
+}
+
+TEST(CliPaste, NeedsAnOutputWhenNoChecksumFileNamesTheOriginal) {
+    TempDir tmp;
+    cutfilm(tmp, 100, 2);
+    const ProgramRun r = runtandrel({"paste", "p/film.pr1"}, tmp.path());
+    EXPECT_EQ(r.exitcode, 2);
+    EXPECT_EQ(r.err,
+              "tandrel: paste: name the rebuilt file with -o OUTPUT (no checksum file names the "
+              "original)\n" +
+                  std::string(Hint));
+}
+
+struct DamageCase {
+    const char* name;
+    const char* piece;     ///< the piece file changed, in p/
+    std::string contents;  ///< its new contents; empty: removed
+    const char* message;
+};
+
+std::ostream& operator<<(std::ostream& out, const DamageCase& c) {
+    return out << c.name;
+}
+
+class CliPasteRefusal : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(CliPasteRefusal, SaysWhichPieceAndWritesNothing) {
+    const DamageCase& c = GetParam();
+    TempDir tmp;
+    cutfilm(tmp, 1000, 5);
+    const fs::path damaged = tmp.path() / "p" / c.piece;
+    if (c.contents.empty()) {
+        fs::remove(damaged);
+    } else {
+        tmp.file(fs::path("p") / c.piece, c.contents);
+    }
+    expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()), c.message);
+    EXPECT_FALSE(fs::exists(tmp.path() / "back"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliPasteRefusal,
+    testing::Values(DamageCase{"Missing", "film.pr3", "", "p/film.pr3: missing"},
+                    DamageCase{"Foreign", "film.pr4", "just some text file",
+                               "p/film.pr4: foreign file: its header is not that of a piece "
+                               "(no TANDRELX)"},
+                    DamageCase{"LowerCaseMagic", "film.pr2",
+                               std::string("\x08tandrelx\x04"
+                                           "3.0 \x00data",
+                                           19),
+                               "p/film.pr2: foreign file: its header is not that of a piece "
+                               "(no TANDRELX)"},
+                    DamageCase{"ShorterThanAHeader", "film.pr2", "\x08TANDRELX",
+                               "p/film.pr2: truncated: 9 bytes, shorter than a header (15)"},
+                    DamageCase{"NoLastPiece", "film.pr5", "",
+                               "p/film.pr5: missing: no piece up "
+                               "to film.pr4 is flagged last"}));
+
+TEST(CliPaste, ASeriesGoesNoFurtherThanPiece99) {
+    TempDir tmp;
+    tmp.dir("p");
+    const std::string notlast = cutsteps::header(false) + "x";
+    for (int n = 1; n <= 99; ++n) {
+        tmp.file("p/s" + cutsteps::suffix(n), notlast);
+    }
+    expectfailure(runtandrel({"paste", "p/s.pr1", "-o", "back"}, tmp.path()),
+                  "p/s.p99: not flagged last, and a series ends at piece 99");
+    EXPECT_FALSE(fs::exists(tmp.path() / "back"));
+}
+
+TEST(CliPaste, AnOtherVersionTextIsAccepted) {
+    TempDir tmp;
+    tmp.dir("p");
+    tmp.file("p/v.pr1", std::string("\x08TANDRELX\x04"
+                                    "9.9x\x01"
+                                    "abc",
+                                    18));
+    expectquiet(runtandrel({"paste", "p/v.pr1", "-o", "back"}, tmp.path()));
+    EXPECT_EQ(readbytes(tmp.path() / "back"), "abc");
+}
+
+TEST(CliPaste, RefusesAnExistingOutputWithoutForceAndReplacesItWithForce) {
+    TempDir tmp;
+    cutfilm(tmp, 1000, 3);
+    tmp.file("back", "precious");
+    fs::create_hard_link(tmp.path() / "back", tmp.path() / "link");
+    expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()),
+                  "back: exists already (-f overwrites it)");
+    EXPECT_EQ(readbytes(tmp.path() / "back"), "precious");
+    expectquiet(runtandrel({"paste", "p/film.pr1", "-o", "back", "-f"}, tmp.path()));
+    EXPECT_EQ(readbytes(tmp.path() / "back"), patternbytes(0, 1000));
+    EXPECT_EQ(readbytes(tmp.path() / "link"), "precious");
+    EXPECT_EQ(names(tmp.path()), (std::vector<std::string>{"back", "film.mkv", "link", "p"}));
+}
+
+TEST(CliPaste, NeverWritesOverAPieceEvenWithForce) {
+    TempDir tmp;
+    cutfilm(tmp, 1000, 3);
+    const std::string piece2 = readbytes(tmp.path() / "p" / "film.pr2");
+    fs::create_symlink("p/film.pr2", tmp.path() / "alias");
+    for (const char* output : {"p/film.pr2", "alias"}) {
+        expectfailure(
+            runtandrel({"paste", "p/film.pr1", "-o", output, "-f"}, tmp.path()),
+            std::string(output) + ": is one of the pieces: a paste never writes over them");
+    }
+    const ProgramRun r =
+        runshell(std::string(TANDREL_BIN) + " paste p/film.pr1 -o - >> p/film.pr3", tmp.path());
+    expectfailure(r, "standard output: is one of the pieces: a paste never writes over them");
+    EXPECT_EQ(readbytes(tmp.path() / "p" / "film.pr2"), piece2);
+}
+
+TEST(CliPaste, AFullOutputIsAFailureWithItsReason) {
+    TempDir tmp;
+    cutfilm(tmp, 1000, 3);
+    const ProgramRun r =
+        runshell(std::string(TANDREL_BIN) + " paste p/film.pr1 -o - > /dev/full", tmp.path());
+    expectfailure(r, "standard output: No space left on device");
+}
+
+TEST(CliPaste, RefusesANonRegularOutput) {
+    TempDir tmp;
+    cutfilm(tmp, 100, 2);
+    expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "/dev/null", "-f"}, tmp.path()),
+                  "/dev/null: exists and is not a regular file");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Steps shared by the command-line scenarios: running tandrel with
+// arguments in a directory and looking at the pieces it leaves.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cut_steps.h"
+#include "runprogram.h"
+#include "scenario.h"
+
+namespace clitest {
+
+/// The hint every usage error ends with.
+inline constexpr const char* Hint = "Try 'tandrel --help' for more information.\n";
+
+/// A run that succeeded with nothing said.
+inline void expectquiet(const ProgramRun& r) {
+    EXPECT_EQ(r.exitcode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+/// A run that failed with exactly `message` on standard error.
+inline void expectfailure(const ProgramRun& r, const std::string& message) {
+    EXPECT_EQ(r.exitcode, 1);
+    EXPECT_EQ(r.err, "tandrel: " + message + "\n");
+}
+
+/// The pieces `base`.pr1 ... in `dir` cut from a patterned source into
+/// stretches of `piecesize` data bytes.
+inline void expectcut(const fs::path& dir, const std::string& base, std::int64_t size,
+                      std::int64_t piecesize) {
+    std::vector<std::int64_t> sizes;
+    for (std::int64_t left = size; left > 0; left -= piecesize) {
+        sizes.push_back(left < piecesize ? left : piecesize);
+    }
+    cutsteps::expectpieces(dir, base, sizes);
+}
+
+/// The names of the files in `dir`, sorted.
+inline std::vector<std::string> names(const fs::path& dir) {
+    std::vector<std::string> all;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        all.push_back(entry.path().filename().string());
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+}  // namespace clitest

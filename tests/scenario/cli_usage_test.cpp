@@ -1,0 +1,90 @@
+// The command line's help, version and usage errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli_support.h"
+
+using namespace clitest;
+
+namespace {
+
+TEST(CliUsage, HelpShowsEveryCommandAndOneLinePerOption) {
+    TempDir tmp;
+    const ProgramRun r = runtandrel({"--help"}, tmp.path());
+    expectquiet(r);
+    for (const char* line :
+         {"  tandrel cut FILE (--size SIZE | --pieces N) [-o DIR] [--checksum] [-f] [-v]\n",
+          "  tandrel paste PIECE [-o OUTPUT|-] [-f] [-v]\n", "  tandrel list PIECE\n",
+          "  tandrel verify PIECE\n", "  tandrel --help | --version\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    }
+    for (const char* option : {"--size SIZE", "--pieces N", "-o DIR", "-o OUTPUT", "--checksum",
+                               "-f ", "-v ", "--help ", "--version "}) {
+        EXPECT_EQ(cutsteps::occurrences(r.out, std::string("\n  ") + option), 1) << option;
+    }
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LT(line.size(), 80u) << line;
+    }
+}
+
+TEST(CliUsage, VersionIsTheProjectVersion) {
+    TempDir tmp;
+    const ProgramRun r = runtandrel({"--version"}, tmp.path());
+    expectquiet(r);
+    EXPECT_EQ(r.out, "tandrel 3.0\n");
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+std::ostream& operator<<(std::ostream& out, const UsageCase& c) {
+    for (const std::string& a : c.args) {
+        out << a << ' ';
+    }
+    return out;
+}
+
+class CliUsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsageError, SaysWhatIsWrongAndPointsToHelp) {
+    TempDir tmp;
+    tmp.file("f.bin", "0123456789");
+    const ProgramRun r = runtandrel(GetParam().args, tmp.path());
+    EXPECT_EQ(r.exitcode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("tandrel: ") + GetParam().message + "\n" + Hint);
+    EXPECT_EQ(names(tmp.path()), std::vector<std::string>{"f.bin"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliUsageError,
+    testing::Values(
+        UsageCase{{"split", "f.bin"}, "unknown command 'split'"},
+        UsageCase{{"--frobnicate"}, "unknown option '--frobnicate'"},
+        UsageCase{{"cut"}, "cut: missing FILE"},
+        UsageCase{{"cut", "f.bin"}, "cut: give --size SIZE or --pieces N"},
+        UsageCase{{"cut", "f.bin", "--size", "3", "--pieces", "2"},
+                  "cut: --size and --pieces exclude each other"},
+        UsageCase{{"cut", "f.bin", "--size", "0"},
+                  "invalid piece size '0': a whole number of bytes of at least 1, with K, M, G, "
+                  "T or KB, MB, GB, TB"},
+        UsageCase{{"cut", "f.bin", "--size", "1.5K"},
+                  "invalid piece size '1.5K': a whole number of bytes of at least 1, with K, M, "
+                  "G, T or KB, MB, GB, TB"},
+        UsageCase{{"cut", "f.bin", "--pieces", "100"},
+                  "invalid number of pieces '100': a whole number from 2 to 99"},
+        UsageCase{{"cut", "f.bin", "--pieces=1"},
+                  "invalid number of pieces '1': a whole number from 2 to 99"},
+        UsageCase{{"cut", "f.bin", "--size"}, "option '--size' needs a value"},
+        UsageCase{{"cut", "f.bin", "g.bin", "--size", "3"}, "cut: one FILE only, not also 'g.bin'"},
+        UsageCase{{"paste", "f.pr1", "--checksum"}, "option '--checksum' is not for paste"},
+        UsageCase{{"list", "f.pr1", "-f"}, "option '-f' is not for list"},
+        UsageCase{{"verify"}, "verify: missing PIECE"},
+        UsageCase{{"paste", "f.pr1", "-o"}, "option '-o' needs a value"},
+        UsageCase{{"cut", "f.bin", "--size", "3", "-x"}, "unknown option '-x'"}));
+
+}  // namespace

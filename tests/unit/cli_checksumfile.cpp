@@ -1,0 +1,60 @@
+// The checksum file's text, written and read back.
+#include <gtest/gtest.h>
+
+#include "cli/checksumfile.h"
+
+namespace {
+
+const std::string HashA(64, 'a');
+const std::string HashB = std::string(63, '0') + "f";
+
+TEST(ChecksumFile, ReadsBackWhatItWrites) {
+    ChecksumFile sums;
+    sums.name = "My film\nwith a line\\break.mkv";
+    sums.size = 123456789;
+    sums.hash = HashB;
+    sums.piecedata = 4242;
+    sums.pieces = {{"film.pr1", HashA}, {"odd\\name.pr2", HashB}};
+    const std::string text = checksumtext(sums);
+    EXPECT_NE(text.find("\n" + HashA + "  film.pr1\n"), std::string::npos);
+    EXPECT_NE(text.find("\n\\" + HashB + "  odd\\\\name.pr2\n"), std::string::npos);
+    EXPECT_NE(text.find("\n# name: My film\\nwith a line\\\\break.mkv\n"), std::string::npos);
+    ChecksumFile back;
+    std::string error;
+    ASSERT_TRUE(parsechecksum(text, back, error)) << error;
+    EXPECT_EQ(back.name, sums.name);
+    EXPECT_EQ(back.size, sums.size);
+    EXPECT_EQ(back.hash, sums.hash);
+    EXPECT_EQ(back.piecedata, sums.piecedata);
+    ASSERT_EQ(back.pieces.size(), 2u);
+    EXPECT_EQ(back.pieces[1].name, "odd\\name.pr2");
+    EXPECT_EQ(listedhash(back, "odd\\name.pr2"), HashB);
+    EXPECT_EQ(listedhash(back, "film.pr3"), "");
+}
+
+TEST(ChecksumFile, ALineOfSha256sumAloneIsEnough) {
+    ChecksumFile sums;
+    std::string error;
+    ASSERT_TRUE(
+        parsechecksum(HashA + "  x.pr1\n# any comment\n\n" + HashB + "  x.pr2", sums, error));
+    EXPECT_EQ(sums.size, -1);
+    EXPECT_EQ(sums.name, "");
+    EXPECT_EQ(listedhash(sums, "x.pr2"), HashB);
+}
+
+class ChecksumLine : public testing::TestWithParam<std::string> {};
+
+TEST_P(ChecksumLine, AMalformedLineIsNamedByItsNumber) {
+    ChecksumFile sums;
+    std::string error;
+    EXPECT_FALSE(parsechecksum(HashA + "  x.pr1\n" + GetParam() + "\n", sums, error));
+    EXPECT_EQ(error, "line 2: not a checksum line");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChecksumLine,
+                         testing::Values(HashA + " x.pr2", HashA.substr(1) + "  x.pr2",
+                                         std::string(64, 'G') + "  x.pr2", HashA + "  ",
+                                         "\\" + HashA + "  bad\\escape", "# size: 12x",
+                                         "# sha256: short", "plain words"));
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The arithmetic of a cut into a directory.
+#include <gtest/gtest.h>
+
+#include "pieces/piecebase.h"
+#include "pieces/piececount.h"
+
+namespace {
+
+struct NumberCase {
+    std::int64_t source;
+    std::int64_t asked;
+    std::int64_t piecesize;
+    std::int64_t written;
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
+    return out << c.source << " bytes in " << c.asked << " pieces";
+}
+
+class SizeForCount : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(SizeForCount, GivesThePiecesTheDialoguesCutByNumberWrites) {
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(sizeforcount(c.source, c.asked), c.piecesize);
+    EXPECT_EQ(piececount(c.source, sizeforcount(c.source, c.asked)), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SizeForCount,
+                         testing::Values(NumberCase{2, 2, 2, 1}, NumberCase{3, 2, 2, 2},
+                                         NumberCase{10, 3, 4, 3}, NumberCase{10, 5, 3, 4},
+                                         NumberCase{10, 6, 2, 5}, NumberCase{5, 10, 1, 5},
+                                         NumberCase{100, 4, 26, 4}, NumberCase{99, 99, 2, 50},
+                                         NumberCase{9702, 99, 99, 98}, NumberCase{9703, 99, 99, 99},
+                                         NumberCase{1000000, 3, 333334, 3},
+                                         NumberCase{5LL << 30, 10, 536870913, 10}));
+
+TEST(PieceCount, RoundsUp) {
+    EXPECT_EQ(piececount(1000, 100), 10);
+    EXPECT_EQ(piececount(1000, 999), 2);
+    EXPECT_EQ(piececount(1000, 1000), 1);
+    EXPECT_EQ(piececount(9901, 100), 100);
+}
+
+TEST(PieceBase, DropsTheLastExtensionOnly) {
+    EXPECT_EQ(piecebase("MUSIC.wav"), "MUSIC");
+    EXPECT_EQ(piecebase("archive.tar.gz"), "archive.tar");
+    EXPECT_EQ(piecebase("REPORT"), "REPORT");
+    EXPECT_EQ(piecebase(".bashrc"), "");
+}
+
+TEST(SuffixNumber, KnowsThePieceSuffixesOnly) {
+    EXPECT_EQ(suffixnumber("film.pr1"), 1);
+    EXPECT_EQ(suffixnumber("film.pr9"), 9);
+    EXPECT_EQ(suffixnumber("film.p10"), 10);
+    EXPECT_EQ(suffixnumber("a.b.p99"), 99);
+    for (const char* name : {"film.pr0", "film.p01", "film.p9", "film.PR1", "film.pr10", "pr1",
+                             "film.mkv", "film.p100"}) {
+        EXPECT_EQ(suffixnumber(name), 0) << name;
+    }
+}
+
+}  // namespace
