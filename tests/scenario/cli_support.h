@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cut_steps.h"
+#include "plaintext.h"
 #include "runprogram.h"
 #include "scenario.h"
 

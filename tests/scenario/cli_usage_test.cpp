@@ -21,7 +21,7 @@ TEST(CliUsage, HelpShowsEveryCommandAndOneLinePerOption) {
     }
     for (const char* option : {"--size SIZE", "--pieces N", "-o DIR", "-o OUTPUT", "--checksum",
                                "-f ", "-v ", "--help ", "--version "}) {
-        EXPECT_EQ(cutsteps::occurrences(r.out, std::string("\n  ") + option), 1) << option;
+        EXPECT_EQ(occurrences(r.out, std::string("\n  ") + option), 1) << option;
     }
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
