@@ -12,7 +12,16 @@ reference. It also
 checks that every pasted file equals the source, and prints the peak
 resident memory of tandrel for each file size.
 
+The command line is measured the same way, interleaved round by round
+against the tools a script would use: `tandrel cut --pieces 10` against
+`split -n 10`, `tandrel cut --size` against `split -b`, `tandrel paste`
+against `cat`, and with `--checksum` against `split` followed by
+`sha256sum` of the pieces (and a paste that checks them against
+`sha256sum -c` followed by `cat`). Here both processor time and wall time
+count: the command line has no pauses.
+
     python3 bench/e2e_bench.py [--tandrel build/tandrel] [--rounds 5] [--sizes 64,1024]
+                               [--only dialogue|cli]
 """
 
 import argparse
@@ -112,11 +121,121 @@ def one_round(tandrel, work, source):
     return times, max(peaks)
 
 
+def fresh(work, *dirs):
+    for d in dirs:
+        shutil.rmtree(os.path.join(work, d), ignore_errors=True)
+        os.mkdir(os.path.join(work, d))
+
+
+def timed(argv, cwd=None, stdout=subprocess.DEVNULL):
+    """Runs a command that must succeed; gives ((wall, processor) seconds, peak KiB)."""
+    secs, peak, code = run(argv, stdout=stdout) if cwd is None else run_in(argv, cwd, stdout)
+    if code != 0:
+        sys.exit(f"{' '.join(argv)} ended with exit code {code}")
+    return secs, peak
+
+
+def run_in(argv, cwd, stdout):
+    old = os.getcwd()
+    os.chdir(cwd)
+    try:
+        return run(argv, stdout=stdout)
+    finally:
+        os.chdir(old)
+
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1])
+
+
+def cli_round(tandrel, work, source, piecebytes):
+    """One round of the command line against split, cat and sha256sum."""
+    name = os.path.basename(source)
+    base = os.path.splitext(name)[0]
+    t = {}
+    peaks = []
+    T, S = os.path.join(work, "CP"), os.path.join(work, "SP")
+
+    fresh(work, "CP", "SP")
+    t["cut"], peak = timed([tandrel, "cut", source, "--pieces", "10", "-o", T])
+    peaks.append(peak)
+    t["split"], _ = timed(["split", "-n", "10", source, os.path.join(S, "x")])
+
+    out = os.path.join(work, "OUT")
+    if os.path.exists(out):
+        os.remove(out)
+    t["paste"], peak = timed([tandrel, "paste", os.path.join(T, base + ".pr1"), "-o", out])
+    peaks.append(peak)
+    if not filecmp.cmp(source, out, shallow=False):
+        sys.exit("the pasted file differs from the source")
+    os.remove(out)
+    pieces = [os.path.join(S, p) for p in sorted(os.listdir(S))]
+    with open(out, "wb") as f:
+        t["cat"], _ = timed(["cat"] + pieces, stdout=f)
+    os.remove(out)
+
+    fresh(work, "CP", "SP")
+    t["cut -b"], peak = timed([tandrel, "cut", source, "--size", str(piecebytes), "-o", T])
+    t["split -b"], _ = timed(["split", "-b", str(piecebytes), source, os.path.join(S, "x")])
+
+    fresh(work, "CP", "SP")
+    t["cut sums"], peak = timed([tandrel, "cut", source, "--pieces", "10", "-o", T, "--checksum"])
+    peaks.append(peak)
+    secs, _ = timed(["split", "-n", "10", source, os.path.join(S, "x")])
+    with open(os.path.join(S, "sums"), "wb") as f:
+        hashed, _ = timed(["sha256sum"] + sorted(p for p in os.listdir(S) if p != "sums"),
+                          cwd=S, stdout=f)
+    t["split+sha256sum"] = add(secs, hashed)
+
+    t["paste sums"], peak = timed([tandrel, "paste", os.path.join(T, base + ".pr1"), "-o", out])
+    peaks.append(peak)
+    if not filecmp.cmp(source, out, shallow=False):
+        sys.exit("the pasted file differs from the source")
+    os.remove(out)
+    checked, _ = timed(["sha256sum", "-c", "--quiet", "sums"], cwd=S)
+    pieces = [os.path.join(S, p) for p in sorted(os.listdir(S)) if p != "sums"]
+    with open(out, "wb") as f:
+        catted, _ = timed(["cat"] + pieces, stdout=f)
+    os.remove(out)
+    t["sha256sum -c+cat"] = add(checked, catted)
+    return t, max(peaks)
+
+
+CLI_PAIRS = (("cut", "split"), ("cut -b", "split -b"), ("paste", "cat"),
+             ("cut sums", "split+sha256sum"), ("paste sums", "sha256sum -c+cat"))
+
+
+def cli_bench(tandrel, work, source, mib, rounds):
+    ratios = {(a, b, k): [] for a, b in CLI_PAIRS for k in (0, 1)}
+    seconds = {key: [] for pair in CLI_PAIRS for key in pair}
+    peaks = []
+    piecebytes = max(1, (mib << 20) // 10 + 1)
+    for _ in range(rounds):
+        t, peak = cli_round(tandrel, work, source, piecebytes)
+        for a, b in CLI_PAIRS:
+            for k in (0, 1):
+                ratios[(a, b, k)].append(t[a][k] / t[b][k])
+        for key in seconds:
+            seconds[key].append(t[key])
+        peaks.append(peak)
+    print(f"{mib} MiB, command line, medians of {rounds} interleaved rounds "
+          f"(processor = user + system seconds; wall seconds):")
+    for a, b in CLI_PAIRS:
+        cpu = statistics.median(ratios[(a, b, 1)])
+        wall = statistics.median(ratios[(a, b, 0)])
+        ta = [statistics.median(x[k] for x in seconds[a]) for k in (1, 0)]
+        tb = [statistics.median(x[k] for x in seconds[b]) for k in (1, 0)]
+        print(f"  tandrel {a:<10} {ta[0]:6.3f} cpu {ta[1]:6.3f} wall | {b:<17} "
+              f"{tb[0]:6.3f} cpu {tb[1]:6.3f} wall | ratio cpu {cpu:.2f}, wall {wall:.2f}")
+    print(f"  peak resident memory of tandrel {max(peaks) / 1024:.1f} MiB")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tandrel", default="build/tandrel")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--sizes", default="64,1024", help="source sizes in MiB")
+    parser.add_argument("--only", choices=("dialogue", "cli"), help="measure one of the two")
     args = parser.parse_args()
     tandrel = os.path.abspath(args.tandrel)
 
@@ -126,6 +245,11 @@ def main():
         for mib in [int(s) for s in args.sizes.split(",")]:
             source = os.path.join(work, "BIG.DAT")
             make_source(source, mib)
+            if args.only != "dialogue":
+                cli_bench(tandrel, work, source, mib, args.rounds)
+            if args.only == "cli":
+                os.remove(source)
+                continue
             ratios = {key: [] for key in ("cut", "paste", "cut wall", "paste wall")}
             peaks = []
             for _ in range(args.rounds):

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "(no TANDRELX)"},
                     DamageCase{"LowerCaseMagic", "film.pr2",
                                std::string("\x08tandrelx\x04"
-                                           "3.0 \x00data",
+                                           "3.0 \x00"
+                                           "data",
                                            19),
                                "p/film.pr2: foreign file: its header is not that of a piece "
                                "(no TANDRELX)"},
