@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// The letter of the host's own file tree, '/'.
@@ -23,11 +24,25 @@ inline bool removabledrive(const Drive& drive) {
 
 /// The drives as they are now, read afresh at every call (see driveseam.h).
 std::vector<Drive> drivetable();
+/// The letters given to mounted media so far, by their mount points.
+struct DriveLetters {
+    std::vector<std::pair<std::string, char>> given;
+};
+/// Letters for `media` (mount points in the order of the mount table, their
+/// letters not yet set): a medium that had a letter in `letters` keeps it;
+/// each other one takes the lowest of A, B, D ... Z that no medium has and
+/// `taken` does not hold (media past Z are left out). `letters` becomes the
+/// letters given now, so a letter whose medium went away is free again.
+std::vector<Drive> giveletters(const std::vector<Drive>& media, DriveLetters& letters,
+                               std::string_view taken);
 /// The host's drives for a mount table in the text form of /proc/self/mounts:
-/// C: is '/', and each mount point /media/NAME, /media/USER/NAME,
-/// /run/media/USER/NAME or /mnt/NAME takes the next of A, B, D, E ... Z.
-std::vector<Drive> mountdrives(std::string_view mounts);
-/// The host's drives as mounted now: `mountdrives` of /proc/self/mounts.
+/// C: is '/', and the mount points /media/NAME, /media/USER/NAME,
+/// /run/media/USER/NAME and /mnt/NAME get their letters by `giveletters`:
+/// A, B, D, E ... in order for the first table, stable from one table to the
+/// next.
+std::vector<Drive> mountdrives(std::string_view mounts, DriveLetters& letters);
+/// The host's drives as mounted now: `mountdrives` of /proc/self/mounts,
+/// with the letters given while the program runs.
 std::vector<Drive> mounteddrives();
 
 /// The drive of a letter (either case); nullptr when there is none.

@@ -65,31 +65,32 @@ bool listed(const std::vector<Drive>& table, const std::string& root) {
     return false;
 }
 
-char nextletter(char letter) {
-    return letter == 'B' ? 'D' : static_cast<char>(letter + 1);
-}
-
 }  // namespace
 
-std::vector<Drive> mountdrives(std::string_view mounts) {
-    std::vector<Drive> table{Drive{HostLetter, "/", false}};
+std::vector<Drive> mountdrives(std::string_view mounts, DriveLetters& letters) {
+    std::vector<Drive> media;
     std::istringstream in{std::string(mounts)};
-    char letter = 'A';
-    for (std::string line; std::getline(in, line) && letter <= 'Z';) {
+    for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::string device, point, type, options;
         fields >> device >> point >> type >> options;
         const std::string root = unescaped(point);
-        if (removablemount(root) && !listed(table, root)) {
-            table.push_back(Drive{letter, root, readonlyoptions(options)});
-            letter = nextletter(letter);
+        if (removablemount(root) && !listed(media, root)) {
+            media.push_back(Drive{'\0', root, readonlyoptions(options)});
         }
+    }
+    std::vector<Drive> table{Drive{HostLetter, "/", false}};
+    for (const Drive& drive : giveletters(media, letters, std::string(1, HostLetter))) {
+        table.push_back(drive);
     }
     return table;
 }
 
 std::vector<Drive> mounteddrives() {
+    // The letters live as long as the program: a medium keeps its letter
+    // while it stays mounted, however the others come and go.
+    static DriveLetters letters;
     std::ifstream in("/proc/self/mounts");
     const std::string mounts{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return mountdrives(mounts);
+    return mountdrives(mounts, letters);
 }

@@ -16,7 +16,8 @@ TEST(MountDrives, RemovableMountPointsTakeTheLettersInOrder) {
         "/dev/sdg1 /media/usb vfat rw 0 0\n"
         "/dev/sde1 /mnt/backup ext4 rw 0 0\n"
         "/dev/sdh1 /home/media ext4 rw 0 0\n";
-    const auto table = mountdrives(mounts);
+    DriveLetters letters;
+    const auto table = mountdrives(mounts, letters);
     std::vector<std::tuple<char, std::string, bool>> seen;
     for (const Drive& d : table) {
         seen.emplace_back(d.letter, d.root, d.readonly);
@@ -29,6 +30,64 @@ TEST(MountDrives, RemovableMountPointsTakeTheLettersInOrder) {
         {'E', "/mnt/backup", false},
     };
     EXPECT_EQ(seen, expected);
+}
+
+/// The letters of a mount table of the given removable mount points, after
+/// the tables before it (with the same `letters`): "A=/media/a B=/media/b".
+std::string lettersof(const std::vector<std::string>& points, DriveLetters& letters) {
+    std::string mounts = "/dev/vda / ext4 rw 0 0\n";
+    for (const std::string& point : points) {
+        mounts += "/dev/sdx " + point + " vfat rw 0 0\n";
+    }
+    std::string seen;
+    for (const Drive& d : mountdrives(mounts, letters)) {
+        if (d.letter != 'C') {
+            seen += (seen.empty() ? "" : " ") + std::string(1, d.letter) + "=" + d.root;
+        }
+    }
+    return seen;
+}
+
+TEST(MountDrives, AMountedMediumKeepsItsLetterAndAFreedLetterIsTakenFirst) {
+    struct Step {
+        std::vector<std::string> mounted;  ///< in the order of the mount table
+        std::string letters;
+    };
+    const Step steps[] = {
+        {{"/media/a", "/media/b", "/media/d"}, "A=/media/a B=/media/b D=/media/d"},
+        // B: goes away: D: stays D:.
+        {{"/media/a", "/media/d"}, "A=/media/a D=/media/d"},
+        // A new stick takes the freed B:, though it comes last in the table.
+        {{"/media/a", "/media/d", "/media/new"}, "A=/media/a D=/media/d B=/media/new"},
+        // Swapped in one go (unmounted and mounted between two looks): the
+        // new medium takes the letter the old one left.
+        {{"/media/other", "/media/d", "/media/new"}, "A=/media/other D=/media/d B=/media/new"},
+        // Two letters free at once: the lowest first, then the next free one.
+        {{"/media/new"}, "B=/media/new"},
+        {{"/media/x", "/media/new", "/media/y", "/media/z"},
+         "A=/media/x B=/media/new D=/media/y E=/media/z"},
+        // The same mount point mounted again keeps its letter.
+        {{"/media/x", "/media/new", "/media/y", "/media/z"},
+         "A=/media/x B=/media/new D=/media/y E=/media/z"},
+    };
+    DriveLetters letters;
+    for (const Step& step : steps) {
+        EXPECT_EQ(lettersof(step.mounted, letters), step.letters);
+    }
+}
+
+TEST(MountDrives, LettersEndAtZ) {
+    std::vector<std::string> points;
+    for (int n = 0; n < 30; ++n) {
+        points.push_back("/media/m" + std::to_string(n));
+    }
+    DriveLetters letters;
+    const std::string seen = lettersof(points, letters);
+    EXPECT_NE(seen.find("Z=/media/m24"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("/media/m25"), std::string::npos) << seen;
+    // Once one goes, the first medium left out finds the letter free.
+    points.erase(points.begin());
+    EXPECT_NE(lettersof(points, letters).find("A=/media/m25"), std::string::npos);
 }
 
 class DriveTest : public DiskTest {

@@ -1,7 +1,8 @@
 // The largest file a destination can hold caps every piece, header included:
-// the process's file-size limit (as `ulimit -f` sets it) here. A disk cut
-// makes smaller pieces and goes on to the next disk; a cut into a directory
-// whose pieces would not fit is refused before it starts.
+// the largest file of its file system (FAT's 4 GiB - 1, imitated by the test
+// drive table) and the process's file-size limit (as `ulimit -f` sets it). A
+// disk cut makes smaller pieces and goes on to the next disk; a cut into a
+// directory whose pieces would not fit is refused before it starts.
 #include "cut_steps.h"
 #include "fault_support.h"
 #include "paste_support.h"
@@ -10,29 +11,50 @@ using namespace cutsteps;
 
 namespace {
 
-TEST(FaultSizeLimit, DiskCutMakesPiecesNoLargerThanTheLimit) {
-    // Each disk has room for 2000 bytes, the limit lets a file have 1000:
-    // pieces of 985 data bytes behind their 15-byte header.
-    TempDir tmp;
-    Scenario s = withsource(tmp, 3000);
-    faulttest::startlimited(s, 1000);
-    startcut(s, "C:\\SRC.DAT", '1');
-    s.expect("Give letter of disk drive: ");
-    s.key('A');
-    s.expect("(1.44 = default =<<ENTER>>): ");
-    s.line("");
-    for (int n = 1; n <= 4; ++n) {
-        s.expect(n == 1 ? "Insert new disk and push <<ENTER>>" : "Insert new disk and <<ENTER>>");
-        s.drive('A', tmp.dir("D" + std::to_string(n)), 2000);
-        s.line("");
-        s.expect("A:\\SRC" + suffix(n) + "\nCreating header...\nCopying " + (n < 4 ? "985" : "45") +
-                 " bytes...\n");
+/// Where the cap of 1000 bytes comes from.
+enum class Cap { ProcessLimit, FileSystem };
+
+const char* nameof(Cap cap) {
+    return cap == Cap::ProcessLimit ? "the process's file-size limit" : "the drive's largest file";
+}
+
+/// Drive `letter` on `dir` with room for `capacity` bytes, its files capped
+/// at 1000 bytes by `cap`; the scenario is started.
+void capped(Scenario& s, Cap cap, char letter, const fs::path& dir, std::int64_t capacity) {
+    s.drive(letter, dir, capacity, false, cap == Cap::FileSystem ? 1000 : -1);
+    if (cap == Cap::ProcessLimit) {
+        faulttest::startlimited(s, 1000);
     }
-    s.expect("Successfull end of cutting...");
-    endcut(s);
-    for (int n = 1; n <= 4; ++n) {
-        EXPECT_TRUE(readbytes(tmp.path() / ("D" + std::to_string(n)) / ("SRC" + suffix(n))) ==
-                    header(n == 4) + patternbytes((n - 1) * 985, n < 4 ? 985 : 45));
+}
+
+TEST(FaultSizeLimit, DiskCutMakesPiecesNoLargerThanTheCap) {
+    for (const Cap cap : {Cap::ProcessLimit, Cap::FileSystem}) {
+        SCOPED_TRACE(nameof(cap));
+        // Each disk has room for 2000 bytes, a file may have 1000: pieces of
+        // 985 data bytes behind their 15-byte header.
+        TempDir tmp;
+        Scenario s = withsource(tmp, 3000);
+        capped(s, cap, 'A', tmp.dir("D1"), 2000);
+        startcut(s, "C:\\SRC.DAT", '1');
+        s.expect("Give letter of disk drive: ");
+        s.key('A');
+        s.expect("(1.44 = default =<<ENTER>>): ");
+        s.line("");
+        for (int n = 1; n <= 4; ++n) {
+            s.expect(n == 1 ? "Insert new disk and push <<ENTER>>"
+                            : "Insert new disk and <<ENTER>>");
+            s.drive('A', tmp.dir("D" + std::to_string(n)), 2000, false,
+                    cap == Cap::FileSystem ? 1000 : -1);
+            s.line("");
+            s.expect("A:\\SRC" + suffix(n) + "\nCreating header...\nCopying " +
+                     (n < 4 ? "985" : "45") + " bytes...\n");
+        }
+        s.expect("Successfull end of cutting...");
+        endcut(s);
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_TRUE(readbytes(tmp.path() / ("D" + std::to_string(n)) / ("SRC" + suffix(n))) ==
+                        header(n == 4) + patternbytes((n - 1) * 985, n < 4 ? 985 : 45));
+        }
     }
 }
 
@@ -42,28 +64,31 @@ TEST(FaultSizeLimit, DirectoryCutWhosePiecesWouldNotFitIsRefusedBeforeItStarts) 
         std::int64_t piecefile;  ///< bytes of the largest piece file, header included
     };
     const Case cases[] = {{"2", 1516}, {"3", 1016}, {"4", 766}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pieces);
-        TempDir tmp;
-        Scenario s = withsource(tmp, 3000);
-        faulttest::startlimited(s, 1000);
-        startcut(s, "C:\\SRC.DAT", '3');
-        piececount(s, c.pieces);
-        s.key('y');
-        if (c.piecefile <= 1000) {
-            s.expect("Successfull end of cutting...");
+    for (const Cap cap : {Cap::ProcessLimit, Cap::FileSystem}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameof(cap)) + ", " + c.pieces + " pieces");
+            TempDir tmp;
+            Scenario s = withsource(tmp, 3000);
+            capped(s, cap, 'D', tmp.dir("OUT"), -1);
+            startcut(s, "C:\\SRC.DAT", '3');
+            piececount(s, c.pieces);
+            s.key('n');
+            typedir(s, "D:");
+            if (c.piecefile <= 1000) {
+                s.expect("Successfull end of cutting...");
+                endcut(s);
+                EXPECT_EQ(filesize(tmp.path() / "OUT/SRC.pr1"), c.piecefile);
+                continue;
+            }
+            s.expect("Error: pieces of " + std::to_string(c.piecefile) +
+                     " bytes (header included) do not fit there!\n"
+                     "The largest file there holds 1000 bytes; choose more or smaller pieces.\n"
+                     "Press <<ENTER>>\n");
+            s.line("");
             endcut(s);
-            EXPECT_EQ(filesize(tmp.path() / "SRC.pr1"), c.piecefile);
-            continue;
+            EXPECT_EQ(s.output().find("Checking free size..."), std::string::npos);
+            EXPECT_TRUE(fs::is_empty(tmp.path() / "OUT"));
         }
-        s.expect("Error: pieces of " + std::to_string(c.piecefile) +
-                 " bytes (header included) do not fit there!\n"
-                 "The largest file there holds 1000 bytes; choose more or smaller pieces.\n"
-                 "Press <<ENTER>>\n");
-        s.line("");
-        endcut(s);
-        EXPECT_EQ(s.output().find("Checking free size..."), std::string::npos);
-        expectnopieces(tmp.path(), "SRC");
     }
 }
 

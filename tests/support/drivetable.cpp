@@ -6,13 +6,20 @@
 
 #include <gtest/gtest.h>
 
-void writedrivetable(const std::filesystem::path& file, const DriveTable& table) {
+void writedrivetable(const std::filesystem::path& file, const DriveTable& table,
+                     const MountedMedia& media) {
     const std::filesystem::path aside = file.string() + ".new";
     {
         std::ofstream out(aside, std::ios::trunc);
-        for (const auto& [letter, entry] : table) {
+        const auto line = [&out](char letter, const DriveEntry& entry) {
             out << letter << '\t' << entry.dir.string() << '\t' << entry.capacity << '\t'
-                << (entry.readonly ? 1 : 0) << '\n';
+                << (entry.readonly ? 1 : 0) << '\t' << entry.largestfile << '\n';
+        };
+        for (const auto& [letter, entry] : table) {
+            line(letter, entry);
+        }
+        for (const DriveEntry& entry : media) {
+            line('*', entry);
         }
         out.close();
         if (!out) {

@@ -54,6 +54,7 @@ struct Scenario::State {
     fs::path workdir;
     std::unique_ptr<TempDir> tabledir;  // holds the drive table of the test executable
     DriveTable drives;
+    MountedMedia media;
 
     pid_t pid = -1;
     bool reaped = false;
@@ -97,7 +98,7 @@ void Scenario::State::note(std::string step) {
 }
 
 void Scenario::State::writetable() {
-    writedrivetable(tablefile(), drives);
+    writedrivetable(tablefile(), drives, media);
 }
 
 void Scenario::State::spawn() {
@@ -259,17 +260,35 @@ Scenario::Scenario(Scenario&& other) noexcept : s_(other.s_) {
     other.s_ = nullptr;
 }
 
-void Scenario::drive(char letter, const fs::path& dir, std::int64_t capacity, bool readonly) {
+void Scenario::drive(char letter, const fs::path& dir, std::int64_t capacity, bool readonly,
+                     std::int64_t largestfile) {
     if (!s_->testexe) {
         ADD_FAILURE() << "drive() needs a scenario of Scenario::withDrives()";
         return;
     }
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    s_->drives[upper] = DriveEntry{cleanpath(dir), capacity, readonly};
+    s_->drives[upper] = DriveEntry{cleanpath(dir), capacity, readonly, largestfile};
     s_->writetable();
     s_->note("drive " + std::string(1, upper) + ": = " + cleanpath(dir).string() +
              (capacity >= 0 ? ", " + std::to_string(capacity) + " bytes" : "") +
-             (readonly ? ", write-protected" : ""));
+             (readonly ? ", write-protected" : "") +
+             (largestfile >= 0 ? ", files up to " + std::to_string(largestfile) + " bytes" : ""));
+}
+
+void Scenario::mount(const fs::path& dir, std::int64_t capacity) {
+    if (!s_->testexe) {
+        ADD_FAILURE() << "mount() needs a scenario of Scenario::withDrives()";
+        return;
+    }
+    s_->media.push_back(DriveEntry{cleanpath(dir), capacity});
+    s_->writetable();
+    s_->note("mounted " + cleanpath(dir).string());
+}
+
+void Scenario::unmount(const fs::path& dir) {
+    std::erase_if(s_->media, [&](const DriveEntry& entry) { return entry.dir == cleanpath(dir); });
+    s_->writetable();
+    s_->note("unmounted " + cleanpath(dir).string());
 }
 
 void Scenario::nodrive(char letter) {

@@ -42,9 +42,16 @@ class Scenario {
     Scenario& operator=(const Scenario&) = delete;
 
     /// Test executable only: the drive `letter` is the host directory `dir`,
-    /// with a capacity in bytes (-1: the host's own) and write protection.
+    /// with a capacity in bytes (-1: the host's own), write protection and
+    /// the largest file it holds (-1: no cap of its own, as FAT has).
     /// Takes effect at the program's next drive query.
-    void drive(char letter, const fs::path& dir, std::int64_t capacity = -1, bool readonly = false);
+    void drive(char letter, const fs::path& dir, std::int64_t capacity = -1, bool readonly = false,
+               std::int64_t largestfile = -1);
+    /// Test executable only: the directory `dir` (a medium of `capacity`
+    /// bytes, -1: the host's own) is mounted as the next medium of the mount
+    /// table, and the program gives it its letter; `unmount` takes it away.
+    void mount(const fs::path& dir, std::int64_t capacity = -1);
+    void unmount(const fs::path& dir);
     /// Test executable only: the drive disappears from the table.
     void nodrive(char letter);
 

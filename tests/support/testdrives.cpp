@@ -19,6 +19,7 @@ namespace {
 struct TableDrive {
     Drive drive;
     std::int64_t capacity = -1;
+    std::int64_t largestfile = -1;
 };
 
 /// The drive table tests put in place of the host's.
@@ -53,24 +54,56 @@ std::string rootof(const std::string& directory) {
 
 TableDrive drivefrom(const TestDrive& test) {
     const char letter = static_cast<char>(asciiupper(std::string(1, test.letter))[0]);
-    return {Drive{letter, rootof(test.directory), test.readonly}, test.capacity};
+    return {Drive{letter, rootof(test.directory), test.readonly}, test.capacity, test.largestfile};
 }
 
-/// One line of the table file: letter, TAB, directory, TAB, capacity, TAB, 0 or 1.
+std::int64_t bytesfield(const std::string& field) {
+    return field.empty() ? -1 : std::strtoll(field.c_str(), nullptr, 10);
+}
+
+/// One line of the table file: letter, TAB, directory, TAB, capacity, TAB,
+/// 0 or 1, TAB, largest file.
 bool parseline(const std::string& line, TestDrive& drive) {
     std::istringstream in(line);
-    std::string letter, directory, capacity, readonly;
+    std::string letter, directory, capacity, readonly, largestfile;
     if (!std::getline(in, letter, '\t') || letter.size() != 1 ||
         !std::getline(in, directory, '\t') || directory.empty()) {
         return false;
     }
     std::getline(in, capacity, '\t');
     std::getline(in, readonly, '\t');
+    std::getline(in, largestfile, '\t');
     drive.letter = letter[0];
     drive.directory = directory;
-    drive.capacity = capacity.empty() ? -1 : std::strtoll(capacity.c_str(), nullptr, 10);
+    drive.capacity = bytesfield(capacity);
     drive.readonly = !readonly.empty() && readonly[0] == '1';
+    drive.largestfile = bytesfield(largestfile);
     return true;
+}
+
+/// The media of the file without a letter get theirs as the platform gives
+/// mounted media their letters, stable for as long as the program runs.
+void lettermedia(std::vector<TableDrive>& drives) {
+    static DriveLetters letters;
+    std::string taken;
+    std::vector<Drive> media;
+    std::vector<TableDrive> unlettered;
+    for (const TableDrive& entry : drives) {
+        if (entry.drive.letter == '*') {
+            media.push_back(entry.drive);
+            unlettered.push_back(entry);
+        } else {
+            taken += entry.drive.letter;
+        }
+    }
+    std::erase_if(drives, [](const TableDrive& entry) { return entry.drive.letter == '*'; });
+    for (const Drive& drive : giveletters(media, letters, taken)) {
+        for (const TableDrive& entry : unlettered) {
+            if (entry.drive.root == drive.root) {
+                drives.push_back({drive, entry.capacity, entry.largestfile});
+            }
+        }
+    }
 }
 
 std::vector<TableDrive> readtablefile(const std::string& file) {
@@ -82,6 +115,7 @@ std::vector<TableDrive> readtablefile(const std::string& file) {
             drives.push_back(drivefrom(drive));
         }
     }
+    lettermedia(drives);
     return drives;
 }
 
@@ -91,17 +125,21 @@ std::vector<TableDrive> tabledrives() {
     return table.file.empty() ? table.drives : readtablefile(table.file);
 }
 
-/// The capacity of the table's drive `drive`, -1 for the host's own (or no table).
-std::int64_t capacityof(const Drive& drive) {
-    if (!testtable().active) {
-        return -1;
-    }
-    for (const TableDrive& entry : tabledrives()) {
-        if (entry.drive.letter == drive.letter && entry.drive.root == drive.root) {
-            return entry.capacity;
+/// The table's own entry for `drive`: its capacity and largest file, -1 each
+/// for the host's own (or no table).
+TableDrive entryof(const Drive& drive) {
+    if (testtable().active) {
+        for (const TableDrive& entry : tabledrives()) {
+            if (entry.drive.letter == drive.letter && entry.drive.root == drive.root) {
+                return entry;
+            }
         }
     }
-    return -1;
+    return {drive, -1, -1};
+}
+
+std::int64_t capacityof(const Drive& drive) {
+    return entryof(drive).capacity;
 }
 
 }  // namespace
@@ -138,11 +176,18 @@ std::vector<Drive> drivetable() {
 
 DriveSpace drivespace(const Drive& drive) {
     DriveSpace space = hostspace(drive.root);
-    const std::int64_t capacity = capacityof(drive);
-    if (space.size < 0 || capacity < 0) {
+    const TableDrive entry = entryof(drive);
+    if (space.size < 0) {
         return space;
     }
-    return {std::max<std::int64_t>(0, capacity - storedbytes(drive.root)), capacity};
+    if (entry.largestfile >= 0) {
+        space.largestfile = entry.largestfile;
+    }
+    if (entry.capacity >= 0) {
+        space.free = std::max<std::int64_t>(0, entry.capacity - storedbytes(drive.root));
+        space.size = entry.capacity;
+    }
+    return space;
 }
 
 int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,

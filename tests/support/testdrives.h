@@ -16,14 +16,19 @@
 /// A drive of the test table: a host directory standing for a drive letter.
 struct TestDrive {
     char letter = 'A';
-    std::string directory;       ///< host directory that is the drive's root
-    std::int64_t capacity = -1;  ///< bytes the medium holds, -1 for the host's own
-    bool readonly = false;       ///< write-protected medium
+    std::string directory;          ///< host directory that is the drive's root
+    std::int64_t capacity = -1;     ///< bytes the medium holds, -1 for the host's own
+    bool readonly = false;          ///< write-protected medium
+    std::int64_t largestfile = -1;  ///< the largest file it holds, -1 for no cap of its own
 };
 
 /// The drive table becomes `drives` (C: included if listed).
 void set_test_drives(std::vector<TestDrive> drives);
 /// The drive table is read from this file at every drive query, one drive a
-/// line: letter, TAB, directory, then optionally TAB, capacity (empty: the
-/// host's own) and TAB, 0 or 1 for read-only.
+/// line: letter, TAB, directory, then optionally TAB, capacity (empty or -1:
+/// the host's own), TAB, 0 or 1 for read-only and TAB, the largest file it
+/// holds (empty or -1: no cap of its own). The letter '*' stands for a
+/// mounted medium that the platform gives its letter, in the order of the
+/// file, as it gives them to the host's mounted media: stable while it stays
+/// in the file, freed when it leaves it.
 void set_test_drive_file(std::string path);
