@@ -1,0 +1,107 @@
+// A piece written to a removable drive is on the medium before the program
+// asks for the next disk: the piece file and the directory that holds its
+// entry are both synced before "Insert new disk" for the next disk is
+// written. The program runs with a preload library that notes its syncs and
+// its output in the order they happen.
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "cut_steps.h"
+
+using namespace cutsteps;
+
+namespace {
+
+/// The lines of the log, in order.
+std::vector<std::string> loglines(const fs::path& log) {
+    std::vector<std::string> lines;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/// The place of the first line at or after `from` that begins with `start`
+/// and holds `text`; the number of lines when there is none.
+std::size_t findline(const std::vector<std::string>& lines, std::string_view start,
+                     std::string_view text, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].starts_with(start) && lines[i].find(text) != std::string::npos) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+/// The place of the last line before `end` that is exactly `line`; `end`
+/// when there is none.
+std::size_t findlast(const std::vector<std::string>& lines, const std::string& line,
+                     std::size_t end) {
+    for (std::size_t i = end; i-- > 0;) {
+        if (lines[i] == line) {
+            return i;
+        }
+    }
+    return end;
+}
+
+/// The place of the first line at or after `from` that is exactly `line`.
+std::size_t findexact(const std::vector<std::string>& lines, const std::string& line,
+                      std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i] == line) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+TEST(FaultFlush, EachPieceAndItsDirectoryAreSyncedBeforeTheNextDiskIsAskedFor) {
+    TempDir tmp;
+    const fs::path log = tmp.path() / "sync.log";
+    Scenario s = withsource(tmp, 3000);
+    // Children take the test's environment: the preload applies to this one.
+    ASSERT_EQ(::setenv("LD_PRELOAD", TANDREL_SYNCSHIM, 1), 0);
+    ASSERT_EQ(::setenv("TANDREL_SYNCLOG", log.c_str(), 1), 0);
+    ASSERT_EQ(::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1), 0);
+    s.start();
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("TANDREL_SYNCLOG");
+    ::unsetenv("ASAN_OPTIONS");
+    startcut(s, "C:\\SRC.DAT", '1');
+    s.expect("Give letter of disk drive: ");
+    s.key('A');
+    s.expect("(1.44 = default =<<ENTER>>): ");
+    s.line("");
+    for (int n = 1; n <= 3; ++n) {
+        s.expect(n == 1 ? "Insert new disk and push <<ENTER>>" : "Insert new disk and <<ENTER>>");
+        s.drive('A', tmp.dir("D" + std::to_string(n)), 1100);
+        s.line("");
+    }
+    s.expect("Successfull end of cutting...");
+    endcut(s);
+    const auto lines = loglines(log);
+    ASSERT_LT(findline(lines, "out ", "Successfull end of cutting..."), lines.size())
+        << "the log shows the output";
+    std::size_t prompt = findline(lines, "out ", "Insert new disk and push <<ENTER>>");
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("disk " + std::to_string(n));
+        const fs::path disk = tmp.path() / ("D" + std::to_string(n));
+        const std::size_t next =
+            n < 3 ? findline(lines, "out ", "Insert new disk and <<ENTER>>", prompt + 1)
+                  : findline(lines, "out ", "Successfull end of cutting...");
+        ASSERT_LT(next, lines.size());
+        const std::string piece = (disk / ("SRC" + suffix(n))).string();
+        const std::size_t written = findlast(lines, "write " + piece, next);
+        ASSERT_LT(written, next) << "piece " << n << " written on its disk";
+        EXPECT_LT(findexact(lines, "sync " + piece, written), next)
+            << "piece " << n << " synced after its last write, before the next disk is asked for";
+        EXPECT_LT(findexact(lines, "sync " + disk.string(), prompt), next)
+            << "its directory synced before the next disk is asked for";
+        prompt = next;
+    }
+}
+
+}  // namespace
