@@ -13,7 +13,7 @@ std::string directoryof(std::string_view path) {
     return slash == 0 ? "/" : std::string(path.substr(0, slash));
 }
 
-std::string joinpath(std::string_view dir, std::string_view name) {
+std::string joinhost(std::string_view dir, std::string_view name) {
     if (dir.empty() || dir == ".") {
         return std::string(name);
     }

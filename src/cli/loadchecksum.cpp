@@ -12,7 +12,7 @@ constexpr std::int64_t MostBytes = 1 << 20;
 
 SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path,
                        HostInfo& info) {
-    path = joinpath(series.dir, checksumname(series.base));
+    path = joinhost(series.dir, checksumname(series.base));
     HostHandle f;
     int err = host_open(path, f);
     if (err == host_errmissing()) {

@@ -71,9 +71,9 @@ bool destination(const CliArgs& args, CutPlan& plan) {
     }
     const std::string base = piecebase(plan.realname);
     for (int n = 1; n <= plan.count; ++n) {
-        plan.pieces.push_back(joinpath(plan.dir, base + piecesuffix(static_cast<int>(n))));
+        plan.pieces.push_back(joinhost(plan.dir, base + piecesuffix(static_cast<int>(n))));
     }
-    plan.sumpath = joinpath(plan.dir, checksumname(base));
+    plan.sumpath = joinhost(plan.dir, checksumname(base));
     return true;
 }
 

@@ -99,7 +99,7 @@ bool outputpath(const CliArgs& args, PastePlan& plan, int& exitcode) {
                                        " is a directory and no checksum file names the "
                                        "original: give -o DIR/NAME");
         }
-        plan.output = joinpath(plan.output, original);
+        plan.output = joinhost(plan.output, original);
     }
     return true;
 }

@@ -12,7 +12,7 @@ namespace {
 bool anypiece(const std::string& dir, const std::string& base) {
     for (int n = 1; n <= MaxPieces; ++n) {
         HostInfo info;
-        if (host_stat(joinpath(dir, base + piecesuffix(n)), info) == 0) {
+        if (host_stat(joinhost(dir, base + piecesuffix(n)), info) == 0) {
             return true;
         }
     }

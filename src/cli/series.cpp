@@ -67,7 +67,7 @@ Series scanseries(const std::string& dir, const std::string& base) {
         PieceFile p;
         p.number = n;
         p.name = base + piecesuffix(n);
-        p.path = joinpath(dir, p.name);
+        p.path = joinhost(dir, p.name);
         readpiece(p);
         if (p.present) {
             series.highest = n;

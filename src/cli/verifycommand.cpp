@@ -74,7 +74,7 @@ int checksums(const Series& series, const ChecksumFile& sums, const std::string&
             found = found || (p.name == sum.name && (p.present || p.number <= series.end()));
         }
         if (!found) {
-            report(joinpath(series.dir, sum.name), "missing: listed in " + sumpath);
+            report(joinhost(series.dir, sum.name), "missing: listed in " + sumpath);
             ++problems;
         }
     }
@@ -112,7 +112,7 @@ int verifycommand(const CliArgs& args) {
     if (bad > 0) {
         return ExitFailure;
     }
-    std::string summary = joinpath(series.dir, series.base) + ": " + std::to_string(series.last) +
+    std::string summary = joinhost(series.dir, series.base) + ": " + std::to_string(series.last) +
                           " pieces, " + std::to_string(seriesdata(series)) + " data bytes, ";
     summary += found == SumsFound::Loaded ? "every piece matches " + sumpath
                                           : "sound headers; no " + sumpath + " to check the data";

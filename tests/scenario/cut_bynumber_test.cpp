@@ -106,4 +106,20 @@ TEST(CutByNumberScenario, EnterAfterARefusedCountReturns) {
     expectnopieces(disk.path(), "SRC");
 }
 
+TEST(CutByNumber, TheProgramItselfNamesThePiecesWithBackslashes) {
+    // The shipped program, C: being '/': every layer's path joining is its own.
+    TempDir disk;
+    disk.patterned("SRC.DAT", 1000);
+    Scenario s(disk.path());
+    const std::string dir = dospath(disk.path());
+    startcut(s, dir + "\\SRC.DAT", '3');
+    piececount(s, "2");
+    s.key('n');
+    typedir(s, dir);
+    s.expect(dir + "\\SRC.pr1\nCreating header...\n");
+    s.expect(dir + "\\SRC.pr2\nCreating header...\n");
+    endcut(s);
+    expectpieces(disk.path(), "SRC", {501, 499});
+}
+
 }  // namespace
