@@ -188,8 +188,9 @@ int dos_setfattr(std::string_view path, std::uint8_t attr);
 /// it ends (normal end, break, signal, run-time error). One file at a time.
 /// Returns the DOS error; after an error nothing is to be put back.
 int dos_setfattr_for_now(std::string_view path, std::uint8_t attr);
-/// Puts back what `dos_setfattr_for_now` changed, on the file it changed
-/// (whatever its name means now). Returns the DOS error.
+/// Puts back what `dos_setfattr_for_now` changed, on the host file its path
+/// led to then (an 8.3 alias that has come to mean another file since does
+/// not matter). Returns the DOS error.
 int dos_restorefattr();
 
 /// The entries a search has still to deliver; the platform's own.

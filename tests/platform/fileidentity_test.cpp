@@ -1,0 +1,103 @@
+// Which file a name leads to: files opened for reading only, an open file
+// held while its name changes meaning, two names of one file, the largest
+// file a drive holds, and an attribute changed for a while.
+#include <sys/resource.h>
+
+#include "disktest.h"
+
+namespace {
+
+using FileIdentity = DiskTest;
+
+TEST_F(FileIdentity, ReadingOnlyOpensReadOnlyFilesAndRefusesWrites) {
+    const std::string path = file("RO.DAT", "read me");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    DosFile f;
+    EXPECT_EQ(file_reset(f, "A:\\RO.DAT", 1), ErrAccessDenied);
+    ASSERT_EQ(file_open(f, "A:\\RO.DAT", 1), 0);
+    char bytes[7] = {};
+    std::int64_t done = 0;
+    EXPECT_EQ(file_blockread(f, bytes, 7, done), 0);
+    EXPECT_EQ(std::string(bytes, 7), "read me");
+    EXPECT_EQ(file_blockwrite(f, "x", 1, done), ErrAccessDenied);
+    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(readbytes(path), "read me");
+    dir("SUB");
+    EXPECT_EQ(file_open(f, "A:\\SUB", 1), ErrAccessDenied);
+    EXPECT_EQ(file_open(f, "A:\\NONE.DAT", 1), ErrFileNotFound);
+}
+
+TEST_F(FileIdentity, AnOpenFileIsStillNamedUntilItsHostNameLeadsElsewhere) {
+    file("Holiday part 2.bin", "two");
+    DosFile f;
+    ASSERT_EQ(file_open(f, "A:\\HOLIDA~1.BIN", 1), 0);
+    EXPECT_EQ(file_hostname(f), "Holiday part 2.bin");
+    EXPECT_TRUE(file_is(f, "A:\\Holiday part 2.bin"));
+    // The alias now names another file; the open one keeps its own name.
+    file("Holiday part 1.bin", "one");
+    EXPECT_FALSE(file_is(f, "A:\\HOLIDA~1.BIN"));
+    EXPECT_TRUE(file_is(f, "A:\\HOLIDA~2.BIN"));
+    EXPECT_TRUE(file_stillnamed(f));
+    // Replaced under its name: no longer the file named so.
+    file("new.bin", "new");
+    fs::rename(host("new.bin"), host("Holiday part 2.bin"));
+    EXPECT_FALSE(file_stillnamed(f));
+    EXPECT_EQ(file_close(f), 0);
+}
+
+TEST_F(FileIdentity, TwoNamesOfOneFileAreTheSameFile) {
+    file("X.pr1", "piece");
+    fs::create_hard_link(host("X.pr1"), host("LINK.DAT"));
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"A:\\X.pr1", "A:\\x.PR1", true},     // letter case
+        {"A:\\X.pr1", "A:\\LINK.DAT", true},  // a hard link
+        {"A:\\X.pr1", "A:\\SUB\\..\\X.pr1", true},
+        {"A:\\X.pr1", "A:\\X.pr2", false},
+        {"A:\\NEW.DAT", "A:\\new.dat", true},  // neither there: created, one would be the other
+        {"A:\\NEW.DAT", "A:\\NEW.DA", false},
+        {"A:\\X.pr1", "Q:\\X.pr1", false},  // no such drive
+    };
+    dir("SUB");
+    for (const Case& c : cases) {
+        EXPECT_EQ(dos_samefile(c.a, c.b), c.same) << c.a << " and " << c.b;
+    }
+}
+
+TEST_F(FileIdentity, LargestFileIsTheDrivesCapAndTheProcessLimit) {
+    drives({TestDrive{'A', root, -1, false, -1}, TestDrive{'B', root, -1, false, 4294967295}});
+    EXPECT_EQ(dos_maxfilesize(1), -1);
+    EXPECT_EQ(dos_maxfilesize(2), 4294967295);
+    EXPECT_EQ(dos_maxfilesize(4), -1) << "no drive D:";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = 5000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::int64_t a = dos_maxfilesize(1);
+    const std::int64_t b = dos_maxfilesize(2);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(a, 5000);
+    EXPECT_EQ(b, 5000);
+}
+
+TEST_F(FileIdentity, AnAttributeChangedForNowIsPutBackOnTheFileItWasChangedOn) {
+    const std::string path = file("RO.DAT");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(dos_setfattr_for_now("A:\\RO.DAT", AttrArchive), 0);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+    fs::rename(path, host("MOVED.DAT"));
+    EXPECT_EQ(dos_restorefattr(), ErrFileNotFound) << "its name is gone";
+    fs::rename(host("MOVED.DAT"), path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(dos_setfattr_for_now("A:\\RO.DAT", AttrArchive), 0);
+    EXPECT_EQ(dos_restorefattr(), 0);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0444));
+    EXPECT_EQ(dos_restorefattr(), 0) << "nothing left to put back";
+}
+
+}  // namespace
