@@ -95,6 +95,8 @@ TEST(FaultReadOnly, LiftedAttributeIsPutBackOnEveryWayOut) {
         {"SIGINT", [](Scenario& s, const TempDir&) { s.signal(SIGINT); }, 255},
         {"SIGTERM", [](Scenario& s, const TempDir&) { s.signal(SIGTERM); }, 128 + SIGTERM},
         {"SIGHUP", [](Scenario& s, const TempDir&) { s.signal(SIGHUP); }, 128 + SIGHUP},
+        {"SIGUSR1", [](Scenario& s, const TempDir&) { s.signal(SIGUSR1); }, 128 + SIGUSR1},
+        {"SIGALRM", [](Scenario& s, const TempDir&) { s.signal(SIGALRM); }, 128 + SIGALRM},
         {"end of input", [](Scenario& s, const TempDir&) { s.closeinput(); }, 255},
         {"a run-time error",
          [](Scenario& s, const TempDir& tmp) {
