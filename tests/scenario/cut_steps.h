@@ -1,6 +1,8 @@
 #pragma once
 // Steps shared by the cut scenarios: reaching the cut with a typed source,
-// leaving it, and checking the piece files written.
+// leaving it, and checking the piece files written. The steps that only
+// answer prompts take the program on a pipe (Scenario) or on a terminal
+// (PtyProgram) alike.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,8 @@ inline Scenario withsource(const TempDir& disk, std::int64_t size) {
 }
 
 /// From the main menu through the file choice, typing `path`.
-inline void typesource(Scenario& s, std::string_view path) {
+template <typename Dialogue>
+void typesource(Dialogue& s, std::string_view path) {
     s.expect("Make your choice: ");
     s.key('1');
     s.expect("Make your choice: ");
@@ -63,24 +66,33 @@ inline void typesource(Scenario& s, std::string_view path) {
     s.line(path);
 }
 
-/// From the main menu to the chosen way of cutting.
-inline void startcut(Scenario& s, std::string_view path, char option) {
+/// From the main menu to the menu of the ways of cutting `path`.
+template <typename Dialogue>
+void tooptions(Dialogue& s, std::string_view path) {
     typesource(s, path);
     s.expect("3. Split to directory into NUMBER of files");
     s.expect("Make your choice: ");
+}
+
+/// From the main menu to the chosen way of cutting.
+template <typename Dialogue>
+void startcut(Dialogue& s, std::string_view path, char option) {
+    tooptions(s, path);
     s.key(option);
 }
 
 /// Answers the count question of a cut by number with `count`, up to the
 /// destination question.
-inline void piececount(Scenario& s, std::string_view count) {
+template <typename Dialogue>
+void piececount(Dialogue& s, std::string_view count) {
     s.expect("Give number of pieces and <<ENTER>>: ");
     s.line(count);
     s.expect("Is destination directory same as directory big file? (Y/n) ");
 }
 
 /// Answers a directory question by typing `dospath`.
-inline void typedir(Scenario& s, std::string_view dospath) {
+template <typename Dialogue>
+void typedir(Dialogue& s, std::string_view dospath) {
     s.expect("Make your choice: ");
     s.key('2');
     s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");

@@ -56,27 +56,6 @@ struct TerminalRun {
     const fs::path& dir() const { return tmp.path(); }
 };
 
-/// Main menu "1", typed source `path`, then option `option`.
-void cutsource(TerminalRun& r, std::string_view path, std::string_view option) {
-    r.answer("Make your choice: ", "1");
-    r.answer("Make your choice: ", "2");
-    r.answer("Source (<<ENTER>> to escape): ", std::string(path) + "\r");
-    r.answer("3. Split to directory into NUMBER of files", "");
-    r.answer("Make your choice: ", option);
-}
-
-/// Main menu "2", then `key` at the paste menu.
-void pastemenu(TerminalRun& r, std::string_view key) {
-    r.answer("Make your choice: ", "2");
-    r.answer("Your choice: ", key);
-}
-
-/// A directory question answered by typing `dospath`.
-void typedir(TerminalRun& r, std::string_view dospath) {
-    r.answer("Make your choice: ", "2");
-    r.answer("or just <<ENTER>> to escape): ", std::string(dospath) + "\r");
-}
-
 /// Where in a cut or a paste the program is ended, and what must be on the
 /// disk afterwards.
 struct Flow {
@@ -93,9 +72,9 @@ const Flow CutCopying = {
     "cut, copying piece 1",
     [](const TempDir& tmp) { sparsefile(tmp.path() / "BIG.DAT", BigSource); },
     [](TerminalRun& r) {
-        cutsource(r, "C:\\BIG.DAT", "3");
-        r.answer("Give number of pieces and <<ENTER>>: ", "2\r");
-        r.answer("(Y/n) ", "y");
+        cutsteps::startcut(*r.program, "C:\\BIG.DAT", '3');
+        cutsteps::piececount(*r.program, "2");
+        r.program->key('y');
         r.program->next("Copying " + std::to_string(BigPiece) + " bytes...");
         r.grows(r.dir() / "BIG.pr1", Grown);
     },
@@ -119,7 +98,7 @@ const Flow CutAtDiskPrompt = {
         tmp.dir("DISK1");
     },
     [](TerminalRun& r) {
-        cutsource(r, "C:\\SRC.DAT", "1");
+        cutsteps::startcut(*r.program, "C:\\SRC.DAT", '1');
         r.answer("Give letter of disk drive: ", "A");
         r.answer("(1.44 = default =<<ENTER>>): ", "\r");
         r.answer("Insert new disk and push <<ENTER>>", "\r");
@@ -143,11 +122,8 @@ const Flow PasteCopying = {
         sparsefile(tmp.path() / "PIECES/BIG.pr1", 15 + BigPiece, cutsteps::header(true));
     },
     [](TerminalRun& r) {
-        pastemenu(r, "2");
-        typedir(r, "C:\\PIECES");
-        r.answer("MYMOVIE.mpg", "BIG.DAT\r");
-        r.answer("(Y/n) ", "n");
-        typedir(r, "C:\\OUT");
+        pastetest::dirpaste(*r.program, "C:\\PIECES", "BIG.DAT", 'n');
+        cutsteps::typedir(*r.program, "C:\\OUT");
         r.program->next("Pasting of " + std::to_string(BigPiece) + " bytes in C:\\OUT\\BIG.DAT");
         r.grows(r.dir() / "OUT/BIG.DAT", Grown);
     },
@@ -170,10 +146,7 @@ const Flow PasteAtDiskPrompt = {
         tmp.file("DISK1/MOVIE.pr1", pastetest::piece(seededbytes(900), false));
     },
     [](TerminalRun& r) {
-        pastemenu(r, "1");
-        r.answer("Give letter of disk drive: ", "A");
-        r.answer("MYMOVIE.mpg", "MOVIE.MPG\r");
-        typedir(r, "C:\\OUT");
+        pastetest::diskpaste(*r.program, 'A', "MOVIE.MPG", "C:\\OUT");
         r.answer(pastetest::diskprompt(1), "\r");
         r.program->next(pastetest::diskprompt(2));
     },
@@ -287,10 +260,7 @@ TEST(FaultTerminal, ErrorStopsGiveTheTerminalBack) {
          [](TerminalRun& r) {
              r.tmp.file("PIECES/MOVIE.pr1", "0123456789");
              r.start();
-             pastemenu(r, "2");
-             typedir(r, "C:\\PIECES");
-             r.answer("MYMOVIE.mpg", "MOVIE.MPG\r");
-             r.answer("(Y/n) ", "y");
+             pastetest::dirpaste(*r.program, "C:\\PIECES", "MOVIE.MPG", 'y');
              r.program->next("Runtime error 100 in read of C:\\PIECES\\MOVIE.pr1");
          },
          100},
@@ -298,11 +268,11 @@ TEST(FaultTerminal, ErrorStopsGiveTheTerminalBack) {
          [](TerminalRun& r) {
              const fs::path source = r.tmp.patterned("SRC.DAT", 1000);
              r.start();
-             cutsource(r, "C:\\SRC.DAT", "");
+             cutsteps::tooptions(*r.program, "C:\\SRC.DAT");
              fs::resize_file(source, 100);
-             r.program->send("3");
-             r.answer("Give number of pieces and <<ENTER>>: ", "2\r");
-             r.answer("(Y/n) ", "y");
+             r.program->key('3');
+             cutsteps::piececount(*r.program, "2");
+             r.program->key('y');
              r.answer("FATAL ERROR IN PIECEAPP", "\r");
          },
          0},

@@ -49,7 +49,8 @@ inline std::string joined(const std::vector<std::string>& parts, std::size_t cou
 }
 
 /// From the main menu into the paste menu, answered with `key`.
-inline void pastemenukey(Scenario& s, std::string_view key) {
+template <typename Dialogue>
+void pastemenukey(Dialogue& s, std::string_view key) {
     s.expect("Make your choice: ");
     s.key('2');
     s.expect("Your choice: ");
@@ -57,13 +58,15 @@ inline void pastemenukey(Scenario& s, std::string_view key) {
 }
 
 /// Answers the big-file name question.
-inline void bigname(Scenario& s, std::string_view name) {
+template <typename Dialogue>
+void bigname(Dialogue& s, std::string_view name) {
     s.expect("Examples: FILENAME.tst or MUSIC.wav or MYMOVIE.mpg");
     s.line(name);
 }
 
 /// A directory paste up to the destination question, answered with `destkey`.
-inline void dirpaste(Scenario& s, std::string_view sourcedir, std::string_view name, char destkey) {
+template <typename Dialogue>
+void dirpaste(Dialogue& s, std::string_view sourcedir, std::string_view name, char destkey) {
     pastemenukey(s, "2");
     typedir(s, sourcedir);
     bigname(s, name);
@@ -72,7 +75,8 @@ inline void dirpaste(Scenario& s, std::string_view sourcedir, std::string_view n
 }
 
 /// A disk paste with drive `letter` up to the prompt for disk 1.
-inline void diskpaste(Scenario& s, char letter, std::string_view name, std::string_view destdir) {
+template <typename Dialogue>
+void diskpaste(Dialogue& s, char letter, std::string_view name, std::string_view destdir) {
     pastemenukey(s, "1");
     s.expect("Give letter of disk drive: ");
     s.key(letter);

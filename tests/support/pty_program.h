@@ -53,6 +53,16 @@ class PtyProgram {
     }
     /// Sends keys; fails the test when the terminal does not take them all.
     void send(std::string_view keys);
+
+    /// The dialogue as a Scenario speaks it, so that the same steps drive
+    /// the program on a pipe and on a terminal: `next`, `send`, one key, and
+    /// a typed line with the ENTER of a terminal.
+    bool expect(std::string_view text, std::chrono::milliseconds timeout = 10s) {
+        return next(text, timeout);
+    }
+    void keys(std::string_view bytes) { send(bytes); }
+    void key(char k) { send(std::string_view(&k, 1)); }
+    void line(std::string_view text) { send(std::string(text) + "\r"); }
     /// Sends keys as far as the terminal takes them; false when it did not
     /// take them all (the program has ended).
     bool offer(std::string_view keys);
