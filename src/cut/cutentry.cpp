@@ -17,11 +17,13 @@ namespace {
 
 /// Splits the accepted path into its parts and shows the file and its size.
 /// The pieces are named after the file's own host name, also when it was
-/// given by its 8.3 alias; the directory part stays as given.
+/// given by its 8.3 alias; the directory part stays as given. A host name
+/// that a DOS path cannot carry as one plain name (a separator, a wildcard
+/// in it) keeps the alias.
 void acceptsource(const DosFile& source) {
     splitpath(SourcePath, SourceDir, SourceName, SourceExt);
     const std::string hostname = file_hostname(source);
-    if (!hostname.empty() && hostname.find_first_of("\\/") == std::string::npos) {
+    if (!hostname.empty() && hostname.find_first_of("\\/*?") == std::string::npos) {
         std::string dir;
         splitpath("\\" + hostname, dir, SourceName, SourceExt);
     }

@@ -96,4 +96,18 @@ TEST(FaultNames, BlanksAndNonAsciiBytesSurviveACutAndAPaste) {
     }
 }
 
+TEST(FaultNames, AHostNameWithAWildcardKeepsItsAliasForThePieces) {
+    // "*" and "?" would make the piece names patterns: the alias names them.
+    TempDir tmp;
+    tmp.patterned("SRC/a*b?.dat", 2000);
+    Scenario s = Scenario::withDriveC(tmp.path());
+    cutsteps::startcut(s, "C:\\SRC\\A_B_~1.DAT", '3');
+    cutsteps::piececount(s, "2");
+    s.key('y');
+    s.expect("C:\\SRC\\A_B_~1.pr1\nCreating header...\n");
+    s.expect("Successfull end of cutting...");
+    cutsteps::endcut(s);
+    cutsteps::expectpieces(tmp.path() / "SRC", "A_B_~1", {1001, 999});
+}
+
 }  // namespace
