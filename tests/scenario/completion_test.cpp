@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shellrun.h"
+#include "runprogram.h"
 #include "tempdir.h"
 
 namespace {
@@ -21,13 +21,13 @@ std::ostream& operator<<(std::ostream& out, const Typed& t) {
 /// The completions bash offers for `line` in `dir`, sorted, one a line.
 std::string complete(const fs::path& dir, const std::string& line) {
     const std::string script =
-        "cd " + shellquote(dir.string()) + " && . " + shellquote(TANDREL_BASH_COMPLETION) +
-        " && . " + shellquote(TANDREL_COMPLETION) + " && COMP_LINE=" + shellquote(line) +
+        ". " + shellquote(TANDREL_BASH_COMPLETION) + " && . " + shellquote(TANDREL_COMPLETION) +
+        " && COMP_LINE=" + shellquote(line) +
         " && COMP_POINT=${#COMP_LINE} && read -ra COMP_WORDS <<<\"$COMP_LINE\""
         " && COMP_CWORD=${#COMP_WORDS[@]}"
         " && { [[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('') || ((COMP_CWORD--)); }"
         " && _tandrel && for c in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$c\"; done | sort";
-    return shellrun("bash -c " + shellquote(script) + " 2>&1").output;
+    return runshell("bash -c " + shellquote(script) + " 2>&1", dir).out;
 }
 
 class Completion : public testing::TestWithParam<Typed> {};

@@ -7,8 +7,8 @@
 
 #include "cut_steps.h"
 #include "readbytes.h"
+#include "runprogram.h"
 #include "scenario.h"
-#include "shellrun.h"
 #include "tempdir.h"
 
 using namespace cutsteps;
@@ -29,9 +29,10 @@ std::ostream& operator<<(std::ostream& out, const Formatter& f) {
 class ManualRender : public testing::TestWithParam<Formatter> {};
 
 TEST_P(ManualRender, WritesNoWarning) {
-    const ShellRun run = shellrun(GetParam().command + " " + shellquote(Manual.string()) + " 2>&1");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "");
+    const ProgramRun run = runshell(
+        GetParam().command + " " + shellquote(Manual.string()) + " 2>&1", fs::current_path());
+    EXPECT_EQ(run.exitcode, 0);
+    EXPECT_EQ(run.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatters, ManualRender,
@@ -101,7 +102,7 @@ TEST_P(ManualJoin, LoopOverBothPatternsGivesBackTheFile) {
     fs::remove(dir.path() / "film.mkv");
 
     const std::string loop = examplecommand("do tail \\-c +16");
-    shellrun("cd " + shellquote(dir.path().string()) + " && " + loop + " 2>/dev/null");
+    runshell(loop + " 2>/dev/null", dir.path());
     EXPECT_TRUE(readbytes(dir.path() / "film.mkv") == patternbytes(0, c.size));
 }
 
@@ -115,10 +116,10 @@ TEST(ManualJoin, CatOfEveryPieceTakesTheHeadersAndPutsPiece10First) {
     for (const int n : {10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         expected += readbytes(dir.path() / ("film" + suffix(n)));
     }
-    const ShellRun run = shellrun("cd " + shellquote(dir.path().string()) + " && cat film.p*");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.output == expected);
-    EXPECT_EQ(run.output.size(), 12000u + 12 * 15);
+    const ProgramRun run = runshell("cat film.p*", dir.path());
+    EXPECT_EQ(run.exitcode, 0);
+    EXPECT_TRUE(run.out == expected);
+    EXPECT_EQ(run.out.size(), 12000u + 12 * 15);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Programs run to their end, as a script runs them.
 #include "runprogram.h"
 
 #include <fcntl.h>
@@ -9,33 +10,9 @@
 #include <cerrno>
 #include <chrono>
 
+#include "startchild.h"
+
 namespace {
-
-struct Pipe {
-    int fd[2] = {-1, -1};
-};
-
-[[noreturn]] void child(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-                        const Pipe& in, const Pipe& out, const Pipe& err) {
-    dup2(in.fd[0], STDIN_FILENO);
-    dup2(out.fd[1], STDOUT_FILENO);
-    dup2(err.fd[1], STDERR_FILENO);
-    for (const Pipe* p : {&in, &out, &err}) {
-        close(p->fd[0]);
-        close(p->fd[1]);
-    }
-    signal(SIGPIPE, SIG_DFL);
-    if (chdir(dir.c_str()) != 0) {
-        _exit(127);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
 
 /// Feeds the input and collects both outputs until they end or time is up.
 bool exchange(int infd, std::string_view input, int outfd, int errfd, ProgramRun& run) {
@@ -85,31 +62,22 @@ bool exchange(int infd, std::string_view input, int outfd, int errfd, ProgramRun
 ProgramRun runprogram(const std::vector<std::string>& argv, const std::filesystem::path& workdir,
                       std::string_view input) {
     ProgramRun run;
-    Pipe in, out, err;
-    if (pipe2(in.fd, O_CLOEXEC) != 0 || pipe2(out.fd, O_CLOEXEC) != 0 ||
-        pipe2(err.fd, O_CLOEXEC) != 0) {
+    if (argv.empty()) {
         return run;
     }
-    signal(SIGPIPE, SIG_IGN);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        child(argv, workdir, in, out, err);
-    }
-    close(in.fd[0]);
-    close(out.fd[1]);
-    close(err.fd[1]);
-    if (pid < 0) {
-        close(in.fd[1]);
-        close(out.fd[0]);
-        close(err.fd[0]);
+    ChildStart start(argv[0], workdir, {}, {argv.begin() + 1, argv.end()});
+    start.errorsapart = true;
+    const ChildProcess child = startonpipes(start);
+    if (child.pid < 0) {
         return run;
     }
-    if (!exchange(in.fd[1], input, out.fd[0], err.fd[0], run)) {
-        kill(pid, SIGKILL);
+    if (!exchange(child.input, input, child.output, child.errors, run)) {
+        ::kill(-child.pid, SIGKILL);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitcode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitcode = exitcodeof(status);
     return run;
 }
 
@@ -122,4 +90,12 @@ ProgramRun runtandrel(const std::vector<std::string>& args, const std::filesyste
 
 ProgramRun runshell(const std::string& command, const std::filesystem::path& workdir) {
     return runprogram({"/bin/sh", "-c", command}, workdir);
+}
+
+std::string shellquote(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
 }

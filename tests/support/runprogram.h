@@ -26,3 +26,6 @@ ProgramRun runtandrel(const std::vector<std::string>& args, const std::filesyste
                       std::string_view input = {});
 /// Runs a shell command line in `workdir`.
 ProgramRun runshell(const std::string& command, const std::filesystem::path& workdir);
+
+/// `text` as one word for the shell: in single quotes, quotes inside escaped.
+std::string shellquote(std::string_view text);

@@ -40,6 +40,13 @@ std::vector<char*> argvector(std::vector<std::string>& strings) {
     return pointers;
 }
 
+/// The program's name and then its arguments.
+std::vector<std::string> withprogram(const ChildStart& start) {
+    std::vector<std::string> args{start.program};
+    args.insert(args.end(), start.args.begin(), start.args.end());
+    return args;
+}
+
 /// What the child needs, made before the fork.
 struct Exec {
     std::vector<std::string> args;
@@ -50,7 +57,7 @@ struct Exec {
     std::string failure;
 
     explicit Exec(const ChildStart& start)
-        : args{start.program},
+        : args(withprogram(start)),
           env(childenvironment(start.drivetable.string())),
           argv(argvector(args)),
           envp(argvector(env)),
@@ -107,16 +114,20 @@ struct Exec {
 
 ChildProcess startonpipes(const ChildStart& start) {
     ignoresigpipe();
-    int in[2];
-    int out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) {
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    const auto closeall = [&] {
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    };
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+        (start.errorsapart && ::pipe2(err, O_CLOEXEC) != 0)) {
         ADD_FAILURE() << "cannot make pipes: " << std::strerror(errno);
-        return {};
-    }
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "cannot make pipes: " << std::strerror(errno);
-        ::close(in[0]);
-        ::close(in[1]);
+        closeall();
         return {};
     }
     const Exec exec(start);
@@ -125,19 +136,21 @@ ChildProcess startonpipes(const ChildStart& start) {
         ::setpgid(0, 0);  // a group of its own, so that killing it takes all it started
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
+        ::dup2(start.errorsapart ? err[1] : out[1], STDERR_FILENO);
         execprogram(exec);
     }
-    ::close(in[0]);
-    ::close(out[1]);
     if (pid < 0) {
         ADD_FAILURE() << "cannot fork: " << std::strerror(errno);
-        ::close(in[1]);
-        ::close(out[0]);
+        closeall();
         return {};
     }
     ::setpgid(pid, pid);  // as the child does, so that the group exists at once
-    return {pid, pid, in[1], out[0]};
+    for (int* end : {&in[0], &out[1], &err[1]}) {
+        if (*end >= 0) {
+            ::close(*end);
+        }
+    }
+    return {pid, pid, in[1], out[0], err[0]};
 }
 
 ChildProcess startonterminal(const ChildStart& start, const termios& mode, int columns, int rows) {

@@ -7,13 +7,24 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
-/// What a child runs: the program, where it starts, and (for the test
-/// executable) the file of its drive table.
+/// What a child runs: the program and its arguments, where it starts, and
+/// (for the test executable) the file of its drive table.
 struct ChildStart {
-    std::string program = TANDREL_BIN;
+    ChildStart(std::string what = TANDREL_BIN, std::filesystem::path where = {},
+               std::filesystem::path table = {}, std::vector<std::string> arguments = {})
+        : program(std::move(what)),
+          workdir(std::move(where)),
+          drivetable(std::move(table)),
+          args(std::move(arguments)) {}
+
+    std::string program;
     std::filesystem::path workdir;     ///< empty: the test's own working directory
     std::filesystem::path drivetable;  ///< the file TANDREL_TEST_DRIVES names; empty: none
+    std::vector<std::string> args;     ///< the arguments after the program's name
+    bool errorsapart = false;          ///< on pipes: standard error on a pipe of its own
 };
 
 /// A child as started. Its descriptors are close-on-exec in the test, so
@@ -23,10 +34,12 @@ struct ChildProcess {
     pid_t waited = -1;  ///< the process whose end tells how the program ended
     int input = -1;     ///< where its keys are written
     int output = -1;    ///< where its output is read
+    int errors = -1;    ///< where its standard error is read when apart, else -1
 };
 
 /// The program in a process group of its own, standard input on one pipe,
-/// standard output and error on another. `waited` is the program itself.
+/// standard output and error on another (or on two, `errorsapart`).
+/// `waited` is the program itself.
 /// On failure the test fails and `pid` is -1 (no descriptor is open).
 ChildProcess startonpipes(const ChildStart& start);
 
