@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_support.h"
+#include "cut_steps.h"
 #include "paste_support.h"
 
 using namespace clitest;
@@ -14,9 +15,7 @@ TEST(CliWithDialogue, PastesASeriesTheDialogueCut) {
     tmp.patterned("FILM.AVI", 100000);
     Scenario s(tmp.path());
     cutsteps::startcut(s, dospath(tmp.path() / "FILM.AVI"), '3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("7");
-    s.expect("Is destination directory same as directory big file? (Y/n) ");
+    cutsteps::piececount(s, "7");
     s.key('y');
     s.expect("Successfull end of cutting...");
     cutsteps::endcut(s);
@@ -46,9 +45,7 @@ TEST(CliWithDialogue, BothCutByNumberIntoTheSamePieces) {
     tmp.patterned("B/FILM.AVI", 9703);
     Scenario s(tmp.path() / "A");
     cutsteps::startcut(s, dospath(tmp.path() / "A" / "FILM.AVI"), '3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line("99");
-    s.expect("(Y/n) ");
+    cutsteps::piececount(s, "99");
     s.key('y');
     s.expect("Successfull end of cutting...");
     cutsteps::endcut(s);

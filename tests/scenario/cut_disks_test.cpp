@@ -14,10 +14,7 @@ const std::string Degree = "\xC2\xB0";
 /// Reaches the disk prompt for drive A with the default capacity.
 void startdisks(Scenario& s, std::string_view capacity = "") {
     startcut(s, "C:\\SRC.DAT", '1');
-    s.expect("Give letter of disk drive: ");
-    s.key('A');
-    s.expect("Max. capacity in Mb of used disks (1.44 = default =<<ENTER>>): ");
-    s.line(capacity);
+    diskdrive(s, 'A', capacity);
 }
 
 /// Inserts the medium `dir` (of `capacity` bytes) and presses ENTER at the next disk prompt.

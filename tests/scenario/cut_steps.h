@@ -90,6 +90,15 @@ void piececount(Dialogue& s, std::string_view count) {
     s.expect("Is destination directory same as directory big file? (Y/n) ");
 }
 
+/// Answers the drive and capacity questions of a cut to disks.
+template <typename Dialogue>
+void diskdrive(Dialogue& s, char letter, std::string_view capacity) {
+    s.expect("Give letter of disk drive: ");
+    s.key(letter);
+    s.expect("Max. capacity in Mb of used disks (1.44 = default =<<ENTER>>): ");
+    s.line(capacity);
+}
+
 /// Answers a directory question by typing `dospath`.
 template <typename Dialogue>
 void typedir(Dialogue& s, std::string_view dospath) {

@@ -16,10 +16,7 @@ const std::string Part2 = "Holiday part 2.bin";  // alone in C:\SRC its alias is
 /// prompt for disk 2 after disk 1 took 1550 bytes.
 void cutfirstdisk(Scenario& s, const TempDir& tmp) {
     startcut(s, "C:\\SRC\\HOLIDA~1.BIN", '1');
-    s.expect("Give letter of disk drive: ");
-    s.key('A');
-    s.expect("(1.44 = default =<<ENTER>>): ");
-    s.line("");
+    diskdrive(s, 'A', "");
     s.expect("Insert new disk and push <<ENTER>>");
     s.drive('A', tmp.dir("D1"), 1600);
     s.line("");

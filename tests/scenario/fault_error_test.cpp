@@ -150,10 +150,7 @@ TEST(FaultError, DiskThatShrankAfterItWasMeasuredIsADiskWriteError) {
     Scenario s = Scenario::withDriveC(tmp.path());
     s.drive('A', tmp.path() / "DISK1", 2000);
     cutsteps::startcut(s, "C:\\SRC.DAT", '1');
-    s.expect("Give letter of disk drive: ");
-    s.key('A');
-    s.expect("(1.44 = default =<<ENTER>>): ");
-    s.line("");
+    cutsteps::diskdrive(s, 'A', "");
     s.expect("Insert new disk and push <<ENTER>>");
     s.line("");
     s.expect("Number of bytes free on drive A: 1900\nA:\\SRC.pr1\n");

@@ -71,10 +71,7 @@ TEST(FaultFlush, EachPieceAndItsDirectoryAreSyncedBeforeTheNextDiskIsAskedFor) {
     ::unsetenv("TANDREL_SYNCLOG");
     ::unsetenv("ASAN_OPTIONS");
     startcut(s, "C:\\SRC.DAT", '1');
-    s.expect("Give letter of disk drive: ");
-    s.key('A');
-    s.expect("(1.44 = default =<<ENTER>>): ");
-    s.line("");
+    diskdrive(s, 'A', "");
     for (int n = 1; n <= 3; ++n) {
         s.expect(n == 1 ? "Insert new disk and push <<ENTER>>" : "Insert new disk and <<ENTER>>");
         s.drive('A', tmp.dir("D" + std::to_string(n)), 1100);

@@ -21,10 +21,7 @@ TEST(FaultLetters, AStickSwappedInBKeepsTheLetterAndTheOthersKeepTheirs) {
     s.mount(second, 2000);
     s.mount(third.parent_path(), 2000);
     startcut(s, "C:\\SRC.DAT", '1');
-    s.expect("Give letter of disk drive: ");
-    s.key('B');
-    s.expect("(1.44 = default =<<ENTER>>): ");
-    s.line("");
+    diskdrive(s, 'B', "");
     s.expect("Insert new disk and push <<ENTER>>");
     s.line("");
     s.expect("B:\\SRC.pr1\nCreating header...\nCopying ");

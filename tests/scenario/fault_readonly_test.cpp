@@ -122,10 +122,7 @@ TEST(FaultReadOnly, LiftedAttributeIsPutBackOnEveryWayOut) {
         lift(s, "C:\\RO.DAT");
         s.expect("Make your choice: ");
         s.key('1');
-        s.expect("Give letter of disk drive: ");
-        s.key('A');
-        s.expect("(1.44 = default =<<ENTER>>): ");
-        s.line("");
+        cutsteps::diskdrive(s, 'A', "");
         s.expect("Insert new disk and push <<ENTER>>");
         EXPECT_EQ(modeof(source) & 0200, 0200u) << "lifted for the cut";
         c.end(s, tmp);

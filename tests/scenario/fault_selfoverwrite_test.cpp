@@ -39,10 +39,7 @@ TEST(FaultSelfOverwrite, ADiskHoldingTheSourceAsItsPieceIsRefused) {
     const fs::path source = tmp.patterned("DISK2/X.pr2", 3000);
     Scenario s = Scenario::withDriveC(tmp.path());
     cutsteps::startcut(s, "C:\\DISK2\\X.pr2", '1');
-    s.expect("Give letter of disk drive: ");
-    s.key('A');
-    s.expect("(1.44 = default =<<ENTER>>): ");
-    s.line("");
+    cutsteps::diskdrive(s, 'A', "");
     s.expect("Insert new disk and push <<ENTER>>");
     s.drive('A', tmp.dir("DISK1"), 2000);
     s.line("");

@@ -36,10 +36,7 @@ TEST(FaultSizeLimit, DiskCutMakesPiecesNoLargerThanTheCap) {
         Scenario s = withsource(tmp, 3000);
         capped(s, cap, 'A', tmp.dir("D1"), 2000);
         startcut(s, "C:\\SRC.DAT", '1');
-        s.expect("Give letter of disk drive: ");
-        s.key('A');
-        s.expect("(1.44 = default =<<ENTER>>): ");
-        s.line("");
+        diskdrive(s, 'A', "");
         for (int n = 1; n <= 4; ++n) {
             s.expect(n == 1 ? "Insert new disk and push <<ENTER>>"
                             : "Insert new disk and <<ENTER>>");

@@ -74,9 +74,7 @@ void cutfilm(const TempDir& dir, std::int64_t size, const char* count) {
     dir.patterned("film.mkv", size);
     Scenario s = Scenario::withDriveC(dir.path());
     startcut(s, "C:\\film.mkv", '3');
-    s.expect("Give number of pieces and <<ENTER>>: ");
-    s.line(count);
-    s.expect("Is destination directory same as directory big file? (Y/n) ");
+    piececount(s, count);
     s.key('y');
     s.expect("Successfull end of cutting...");
     endcut(s);

@@ -67,10 +67,7 @@ fs::path bynumber(Scenario& s, const TempDir&) {
 fs::path todisks(Scenario& s, const TempDir& tmp) {
     cutsource(s);
     s.key('1');
-    s.expect("Give letter of disk drive: ");
-    s.key('A');
-    s.expect("(1.44 = default =<<ENTER>>): ");
-    s.line("");
+    cutsteps::diskdrive(s, 'A', "");
     s.expect("Insert new disk and push <<ENTER>>");
     disk(s, tmp, 1);
     s.line("");

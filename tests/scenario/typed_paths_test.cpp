@@ -45,14 +45,9 @@ TEST(TypedPaths, CutDestinationMeasuresItsDriveAndNamesPiecesWithOneBackslash) {
                 ? disk.path().string() + typed.substr(probe.path().string().size())
                 : typed;
         startcut(s, "C:\\SRC.DAT", '3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line("2");
-        s.expect("(Y/n) ");
+        piececount(s, "2");
         s.key('n');
-        s.expect("Make your choice: ");
-        s.key('2');
-        s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
-        s.line(answer);
+        typedir(s, answer);
         s.expect("Checking free size... 4000 ok\n");
         s.expect("Piece number: 1\n" + shown(typed, "OUT") + "\\SRC.pr1\n");
         endcut(s);
@@ -75,9 +70,7 @@ TEST(TypedPaths, SourceIsFoundAndMeasuredHoweverTyped) {
         Scenario s = Scenario::withDrives(disk.path() / "WORK");
         s.drive('C', disk.path(), 5000);
         startcut(s, typed, '3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line("2");
-        s.expect("(Y/n) ");
+        piececount(s, "2");
         s.key('y');
         s.expect("Checking free size... 4000 ok\n");
         s.expect("C:\\IN\\SRC.pr2\n");
@@ -132,14 +125,9 @@ TEST(TypedPaths, DriveRootWithTrailingBackslashGivesOneBackslash) {
         s.drive('C', c.path());
         s.drive('A', a.path());
         startcut(s, "C:\\SRC.DAT", '3');
-        s.expect("Give number of pieces and <<ENTER>>: ");
-        s.line("2");
-        s.expect("(Y/n) ");
+        piececount(s, "2");
         s.key('n');
-        s.expect("Make your choice: ");
-        s.key('2');
-        s.expect("and <<ENTER>> or just <<ENTER>> to escape): ");
-        s.line("a:\\");
+        typedir(s, "a:\\");
         s.expect("Piece number: 1\na:\\SRC.pr1\n");
         s.expect("a:\\SRC.pr2\n");
         endcut(s);
