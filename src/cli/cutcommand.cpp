@@ -13,7 +13,8 @@
 
 namespace {
 
-/// A cut under way: the files it made so far, removed again if it fails.
+/// A cut under way: the files it made so far, removed again if it fails or
+/// a signal ends it.
 struct CutRun {
     CutRun(const CliArgs& a, CutPlan& p) : args(a), plan(p) {}
     const CliArgs& args;
@@ -43,6 +44,7 @@ bool writepiece(CutRun& run, int n) {
         return failed(run, path, err);
     }
     run.made.push_back(path);
+    host_removeonsignal(path);
     const PieceHeaderRecord header = seriesheader(n == run.plan.count);
     if (const int err = host_write(*piece, &header, sizeof header)) {
         return failed(run, path, err);
@@ -82,6 +84,7 @@ bool writesums(CutRun& run) {
         return failed(run, path, err);
     }
     run.made.push_back(path);
+    host_removeonsignal(path);
     if (const int err = host_write(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
         return failed(run, path, err);
     }
@@ -119,6 +122,7 @@ int cutcommand(const CliArgs& args) {
     }
     CutRun run(args, plan);
     if (writeall(run)) {
+        host_keeponsignal();
         return ExitSuccess;
     }
     // A cut that failed leaves no half series behind.

@@ -12,7 +12,8 @@
 
 namespace {
 
-/// A paste under way: the file it writes, removed again if it fails.
+/// A paste under way: the file it writes, removed again if it fails or a
+/// signal ends it.
 struct PasteRun {
     PasteRun(const CliArgs& a, PastePlan& p) : args(a), plan(p) {}
     const CliArgs& args;
@@ -95,7 +96,11 @@ bool openoutput(PasteRun& run) {
         err = host_create(plan.output, false, run.out);
         run.written = err == 0 ? plan.output : std::string();
     }
-    return err == 0 || failederr(run, plan.output, err);
+    if (err != 0) {
+        return failederr(run, plan.output, err);
+    }
+    host_removeonsignal(run.written);
+    return true;
 }
 
 bool pasteall(PasteRun& run) {
@@ -131,6 +136,7 @@ int pastecommand(const CliArgs& args) {
     }
     PasteRun run(args, plan);
     if (pasteall(run)) {
+        host_keeponsignal();
         return ExitSuccess;
     }
     run.out.reset();

@@ -4,7 +4,6 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -28,10 +27,6 @@ void describe(const struct stat& st, HostInfo& info) {
 }
 
 }  // namespace
-
-void host_init() {
-    std::signal(SIGXFSZ, SIG_IGN);
-}
 
 std::string host_errortext(int error) {
     return std::strerror(error);

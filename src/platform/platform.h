@@ -300,8 +300,15 @@ inline bool samefile(const HostInfo& a, const HostInfo& b) {
 }
 
 /// Prepares the process for the command line: a write past a file-size
-/// limit is an ordinary error, never a killed process.
+/// limit is an ordinary error, never a killed process, and a signal that
+/// ends the program (Ctrl+C, SIGTERM, SIGHUP) removes the files that
+/// host_removeonsignal names before it ends it.
 void host_init();
+/// A file that is incomplete until host_keeponsignal: a signal that ends
+/// the program removes it. At most 100 files are named at a time.
+void host_removeonsignal(std::string_view path);
+/// The files named so far are complete: a signal leaves them.
+void host_keeponsignal();
 /// The host's wording of an error number ("No such file or directory").
 std::string host_errortext(int error);
 /// The error number of a missing file, of an existing one, of a path that is

@@ -1,6 +1,8 @@
 // tandrel cut: pieces by size and by number, their limits and refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cli_support.h"
 
 using namespace clitest;
@@ -181,6 +183,28 @@ TEST(CliCut, AWriteThatFailsRemovesThePiecesMadeSoFar) {
     EXPECT_EQ(r.exitcode, 1);
     EXPECT_EQ(r.err, "tandrel: ro/src.pr3: No space left on device\n");
     EXPECT_EQ(r.out, "");  // nothing left in ro
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliSignal, ASignalDuringACutRemovesThePiecesMadeSoFar) {
+    // A sparse source of 1 GiB cut with checksums takes about a second; the
+    // signal comes as soon as the first piece exists.
+    TempDir tmp;
+    {
+        std::ofstream big(tmp.path() / "big.bin", std::ios::binary);
+        big.seekp((1LL << 30) - 1);
+        big.put('x');
+    }
+    const ProgramRun r = runshell(std::string(TANDREL_BIN) +
+                                      " cut big.bin --size 300M --checksum & pid=$!\n"
+                                      "while [ ! -e big.pr1 ]; do sleep 0.001; done\n"
+                                      "kill -TERM $pid; wait $pid; echo $?; ls",
+                                  tmp.path());
+    EXPECT_EQ(r.out, "143\nbig.bin\n");
+    EXPECT_EQ(r.err.find("tandrel:"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // tandrel paste: the series rebuilt into a file or a pipe, and its refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cli_support.h"
 
 using namespace clitest;
@@ -194,6 +196,30 @@ TEST(CliPaste, RefusesANonRegularOutput) {
     cutfilm(tmp, 100, 2);
     expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "/dev/null", "-f"}, tmp.path()),
                   "/dev/null: exists and is not a regular file");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliSignal, ASignalDuringAPasteKeepsTheOldFileAndLeavesNoPartOfTheNew) {
+    TempDir tmp;
+    {
+        std::ofstream big(tmp.path() / "big.bin", std::ios::binary);
+        big.seekp((1LL << 30) - 1);
+        big.put('x');
+    }
+    expectquiet(runtandrel({"cut", "big.bin", "--size", "300M", "--checksum"}, tmp.path()));
+    fs::remove(tmp.path() / "big.bin");
+    tmp.file("back", "the old file");
+    const ProgramRun r = runshell(std::string(TANDREL_BIN) +
+                                      " paste big.pr1 -o back -f & pid=$!\n"
+                                      "while [ -z \"$(ls -A | grep '^\\.back\\.')\" ]; do "
+                                      "sleep 0.001; done\n"
+                                      "kill -TERM $pid; wait $pid; echo $?; ls -A",
+                                  tmp.path());
+    EXPECT_EQ(r.out, "143\nback\nbig.pr1\nbig.pr2\nbig.pr3\nbig.pr4\nbig.sha256\n");
+    EXPECT_EQ(readbytes(tmp.path() / "back"), "the old file");
 }
 
 }  // namespace
