@@ -21,6 +21,6 @@ void consolebreak() {
     ConsoleState& con = consolestate();
     terminal_dropinput();
     con.input.clear();
-    consoleemit("^C\n");
+    consoleshow("^C\n");
     program_halt(255);
 }

@@ -14,6 +14,13 @@ void con_init() {
     }
     con.initialised = true;
     con.terminal = terminal_setup();
+    con.screen = con.terminal && terminal_screen();
+    int columns = 0;
+    int rows = 0;
+    if (con.screen && terminal_size(columns, rows) &&
+        (columns < ScreenBuffer::Columns || rows < ScreenBuffer::Rows)) {
+        consolerefresh();
+    }
 }
 
 bool con_isterminal() {

@@ -4,6 +4,7 @@
 
 #include "platform/consolestate.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -17,13 +18,20 @@ Arrival failed() {
 }  // namespace
 
 Arrival stdinfetch(ConsoleState& con, int timeoutms) {
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&in, 1, timeoutms);
+    // A signal that wants the screen drawn again wakes the wait at once.
+    pollfd in[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_wakefd(), POLLIN, 0}};
+    int ready = poll(in, in[1].fd >= 0 ? 2 : 1, timeoutms);
     if (ready < 0) {
         return failed();
     }
     if (ready == 0) {
         return Arrival::Nothing;
+    }
+    if (in[1].fd >= 0 && (in[1].revents & POLLIN) != 0) {
+        terminal_drainwake();
+        if ((in[0].revents & POLLIN) == 0) {
+            return Arrival::Interrupted;
+        }
     }
     char bytes[4096];
     ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);

@@ -9,7 +9,10 @@ namespace {
 /// The next decoded key, break or dropped bytes, waiting as long as needed.
 KeyDecode nextdecode(ConsoleState& con) {
     for (;;) {
-        consolecheckbreak();
+        consoleattend();
+        if (!con.visible) {
+            con.input.clear();  // keys typed while the screen cannot be seen
+        }
         if (con.input.empty()) {
             if (con.ended) {
                 program_halt(255);

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "platform/consolestate.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -9,6 +11,15 @@ constexpr std::size_t LineLimit = 255;
 
 bool printable(int key) {
     return key >= 32 && key != 127;
+}
+
+/// Backspace: the last character goes, all of its bytes, and the columns it
+/// took on the screen are wiped.
+void eraselast(std::string& line) {
+    const std::size_t start = utf8last(line);
+    const int columns = charcolumns(std::string_view(line).substr(start));
+    line.erase(start);
+    consolebackspace(columns);
 }
 
 }  // namespace
@@ -23,8 +34,7 @@ std::string con_readline() {
             con_writeln();
             return line;
         } else if (key == KeyBackspace && !line.empty()) {
-            line.pop_back();
-            con_write("\b \b");
+            eraselast(line);
         } else if (printable(key) && line.size() < LineLimit) {
             line += static_cast<char>(key);
             con_write(line.substr(line.size() - 1));

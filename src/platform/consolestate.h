@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screenbuffer.h"
+
 struct ConsoleState {
     bool initialised = false;
     bool terminal = false;  ///< standard input is a terminal in raw mode
@@ -13,6 +15,12 @@ struct ConsoleState {
     bool ended = false;     ///< end of input reached
     bool aftercr = false;   ///< the last key was a CR (an LF next is skipped)
     int scan = -1;          ///< scan code the next read delivers, -1 if none
+    /// Standard output is the terminal too: what is written is recorded in
+    /// `record`, so that the screen can be drawn again.
+    bool screen = false;
+    bool visible = true;  ///< the terminal is large enough to show the record
+    bool status = false;  ///< a progress line stands on the current line
+    ScreenBuffer record;
 };
 
 /// The console's one state.
@@ -50,6 +58,29 @@ Arrival stdinfetch(ConsoleState& con, int timeoutms);
 /// the state's `input`. End of input sets `ended` and brings nothing; a read
 /// error ends the program with exit code 255.
 Arrival consolereceive(int timeoutms);
+
+/// Writes console bytes: a progress line is erased first; on a terminal the
+/// bytes go into the record and are shown only while the terminal is large
+/// enough. False when standard output cannot take them.
+bool consoleshow(std::string_view bytes);
+/// Erases the progress line when one is shown; false when that cannot be written.
+bool consoleclearstatus();
+/// Ends the program with exit code 101 after saying on standard error that
+/// standard output could not be written.
+[[noreturn]] void consolefailed();
+/// What every console read and write attends to first: a break, Ctrl+Z
+/// typed ahead (the program stops as a job), and a stop or a resize after
+/// which the screen is drawn again.
+void consoleattend();
+/// Draws the screen again as the record holds it; on a terminal smaller than
+/// the record, a message asking for a larger one instead, until it is.
+void consolerefresh();
+/// On the way out: the progress line erased, and the record written as plain
+/// lines when the terminal was too small to show it, so that the last words
+/// are seen.
+void consoleleave();
+/// Erases the last `columns` columns written on the line being typed.
+void consolebackspace(int columns);
 
 /// Ends the program as a break request when one is pending: an interrupt
 /// signal, or (on a terminal) Ctrl+C typed ahead.

@@ -2,20 +2,39 @@
 
 #include "platform/consolestate.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
+
+namespace {
+
+/// The columns a status may take: one less than the terminal's width, so
+/// that it never reaches the last column and wraps.
+int statuscolumns() {
+    int columns = ScreenBuffer::Columns;
+    int rows = 0;
+    terminal_size(columns, rows);
+    return columns - 1;
+}
+
+}  // namespace
 
 void con_status(std::string_view text) {
-    const ConsoleState& con = consolestate();
+    ConsoleState& con = consolestate();
     if (!con.terminal) {
         consolecheckbreak();
         return;
     }
     // The old status goes first, so that a break noticed here writes its
     // "^C" on a clean line.
-    if (!consoleemit("\r\x1b[K")) {
-        program_halt(ErrDiskWrite);
+    if (!consoleclearstatus()) {
+        consolefailed();
     }
-    consolecheckbreak();
-    if (!text.empty() && !consoleemit(consolebytes(text) + '\r')) {
-        program_halt(ErrDiskWrite);
+    consoleattend();
+    if (text.empty()) {
+        return;
     }
+    const std::string bytes = consolebytes(text);
+    if (!consoleemit(bytes.substr(0, con_fitbytes(bytes, statuscolumns())) + '\r')) {
+        consolefailed();
+    }
+    con.status = true;
 }

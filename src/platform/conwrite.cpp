@@ -44,9 +44,9 @@ bool stdoutemit(std::string_view bytes) {
 }
 
 void con_write(std::string_view text) {
-    consolecheckbreak();
-    if (!consoleemit(consolebytes(text))) {
-        program_halt(ErrDiskWrite);  // no report: the console is what failed
+    consoleattend();
+    if (!consoleshow(consolebytes(text))) {
+        consolefailed();
     }
 }
 

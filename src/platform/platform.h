@@ -75,8 +75,13 @@ void con_writenum(std::int64_t number);
 /// with exit code 255; Ctrl+C is the break request (exit code 255).
 int con_readkey();
 /// Reads a line, echoed as typed with backspace editing, until ENTER; the line
-/// end is echoed. At most 255 characters are kept.
+/// end is echoed. Backspace removes a whole UTF-8 character. At most 255
+/// bytes are kept.
 std::string con_readline();
+
+/// How many bytes of the UTF-8 `text` fill at most `columns` columns of the
+/// screen, cut only between characters (a wide character takes two columns).
+std::size_t con_fitbytes(std::string_view text, int columns);
 
 /// Clears the screen in the current background colour; the cursor goes to 1,1.
 void con_clrscr();

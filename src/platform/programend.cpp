@@ -9,6 +9,7 @@
 
 void program_halt(int exitcode) {
     std::fflush(nullptr);
+    consoleleave();
     exitrestore();
     terminal_end();
     _exit(exitcode);
@@ -21,6 +22,6 @@ void runtime_error(int errorcode, std::string_view operation, std::string_view f
     report += file;
     report += '\n';
     // A console that cannot take the report must not change the exit code.
-    consoleemit(consolebytes(report));
+    consoleshow(consolebytes(report));
     program_halt(errorcode);
 }

@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <array>
@@ -16,6 +17,31 @@ termios rawmode{};  // the same, made raw
 volatile std::sig_atomic_t haveterminal = 0;
 volatile std::sig_atomic_t ended = 0;
 volatile std::sig_atomic_t breaksignal = 0;
+volatile std::sig_atomic_t screenout = 0;  // standard output is a terminal too
+volatile std::sig_atomic_t stoppable = 0;  // a stop signal stops the program
+volatile std::sig_atomic_t refresh = 0;    // continued or resized: the screen is drawn again
+std::array<int, 2> wakepipe{-1, -1};       // the handlers wake a waiting read through it
+
+/// Wakes a read that waits for keys, so that it sees what a signal brought.
+void wake() {
+    if (wakepipe[1] >= 0) {
+        (void)!write(wakepipe[1], "", 1);
+    }
+}
+
+/// The pipe a signal handler writes to, both ends non-blocking and closed
+/// on exec.
+void makewakepipe() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return;
+    }
+    for (const int fd : fds) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    wakepipe = {fds[0], fds[1]};
+}
 
 /// Signals that end the program: the terminal is restored, then the signal
 /// is raised again with the action it had before, so that the exit status
@@ -67,6 +93,10 @@ void onending(int sig) {
 void onstop(int) {
     int err = errno;
     terminal_raw(false);
+    if (screenout) {
+        // The shell's own colours, and its prompt on a line of its own.
+        (void)!write(STDOUT_FILENO, "\x1b[0m\r\n", 6);
+    }
     handle(SIGTSTP, SIG_DFL);
     sigset_t stop;
     sigemptyset(&stop);
@@ -81,6 +111,15 @@ void onstop(int) {
 void oncontinue(int) {
     int err = errno;
     terminal_raw(true);
+    refresh = 1;
+    wake();
+    errno = err;
+}
+
+void onresize(int) {
+    int err = errno;
+    refresh = 1;
+    wake();
     errno = err;
 }
 
@@ -106,8 +145,12 @@ void installhandlers() {
     }
     if (!ignored(SIGTSTP)) {
         handle(SIGTSTP, onstop);
+        stoppable = 1;
     }
     handle(SIGCONT, oncontinue);
+    if (haveterminal) {
+        handle(SIGWINCH, onresize);
+    }
     // A console write to a closed pipe is then an error result, not death.
     handle(SIGPIPE, SIG_IGN);
     // A write past the file-size limit is then a disk write error (101) with
@@ -121,6 +164,8 @@ bool terminal_setup() {
     if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved) == 0) {
         rawmode = makeraw(saved);
         haveterminal = 1;
+        screenout = isatty(STDOUT_FILENO) == 1 ? 1 : 0;
+        makewakepipe();
         std::atexit(terminal_end);
     }
     installhandlers();
@@ -155,4 +200,34 @@ void terminal_dropinput() {
 
 bool terminal_breaksignal() {
     return breaksignal != 0;
+}
+
+bool terminal_screen() {
+    return haveterminal != 0 && screenout != 0;
+}
+
+bool terminal_stop() {
+    if (!haveterminal || !stoppable) {
+        return false;
+    }
+    raise(SIGTSTP);
+    return true;
+}
+
+bool terminal_takerefresh() {
+    if (refresh == 0) {
+        return false;
+    }
+    refresh = 0;
+    return true;
+}
+
+int terminal_wakefd() {
+    return wakepipe[0];
+}
+
+void terminal_drainwake() {
+    char bytes[64];
+    while (wakepipe[0] >= 0 && read(wakepipe[0], bytes, sizeof bytes) > 0) {
+    }
 }

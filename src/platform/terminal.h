@@ -14,3 +14,19 @@ void terminal_end();
 void terminal_dropinput();
 /// True once an interrupt signal (SIGINT) has arrived.
 bool terminal_breaksignal();
+/// True when standard output is the same kind of terminal as standard input:
+/// the console keeps a record of the screen and draws it again.
+bool terminal_screen();
+/// The terminal's size in columns and rows; false when it cannot be told.
+bool terminal_size(int& columns, int& rows);
+/// Stops the program as a job (Ctrl+Z): the terminal's settings are given
+/// back until the shell continues it. False, doing nothing, where the program
+/// is not to stop (no terminal, or stop signals ignored at start-up).
+bool terminal_stop();
+/// True once after the program was continued or the terminal resized.
+bool terminal_takerefresh();
+/// The descriptor that becomes readable when a signal wants attention
+/// (a continue, a resize); -1 when there is none.
+int terminal_wakefd();
+/// Empties that descriptor.
+void terminal_drainwake();

@@ -60,6 +60,31 @@ TEST_F(Console, ReadlineEditsEchoesAndIgnoresOtherKeys) {
     }
 }
 
+TEST_F(Console, ReadlineBackspaceRemovesAWholeCharacter) {
+    struct Case {
+        std::string keys;
+        std::string line;
+        std::string echo;
+    };
+    // Ö and Ä take two bytes, € three, 𝄞 four; 漢 takes two columns.
+    std::vector<Case> cases = {
+        {"\xC3\x96\x7f\xC3\x84rger\r", "\xC3\x84rger", "\xC3\x96\b \b\xC3\x84rger\n"},
+        {"a\xE2\x82\xAC\b\r", "a", "a\xE2\x82\xAC\b \b\n"},
+        {"\xF0\x9D\x84\x9E\bb\r", "b", "\xF0\x9D\x84\x9E\b \bb\n"},
+        {"x\xE6\xBC\xA2\b\r", "x", "x\xE6\xBC\xA2\b \b\b \b\n"},
+        // A stray byte is a character of its own.
+        {"a\x96\x96\b\r", "a\x96", "a\x96\x96\b \b\n"},
+        {"\xC3\x96\b\b\bq\r", "q", "\xC3\x96\b \bq\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        screen.clear();
+        feed(c.keys);
+        EXPECT_EQ(con_readline(), c.line);
+        EXPECT_EQ(screen, c.echo);
+    }
+}
+
 TEST_F(Console, ReadlineCrLfIsOneEnter) {
     feed("one\r\ntwo\r\n\r\n");
     EXPECT_EQ(con_readline(), "one");

@@ -330,6 +330,8 @@ TEST_F(BrowserScreen, MovesTheHighlightAndThePage) {
         {45, times(2, PgDn) + PgUp, 6, 1},
         {45, times(2, PgDn) + PgUp + PgUp, 1, 1},
         {45, PgDn + Up, 20, 1},
+        // PageUp from a top entry of exactly 20 goes to the first page.
+        {45, times(38, Down) + PgUp, 1, 20},
         {45, times(4, Down) + PgDn, 21, 5},
         {45, times(19, Down) + times(3, PgDn) + times(5, Down), 26, 20},
     };

@@ -16,8 +16,8 @@
 
 namespace ptytest {
 
-PtyProgram::PtyProgram(const termios& mode, const PtyStart& start)
-    : child_(startonterminal(start, mode)) {
+PtyProgram::PtyProgram(const termios& mode, const PtyStart& start, int columns, int rows)
+    : child_(startonterminal(start, mode, columns, rows)) {
     if (child_.output >= 0) {
         slave_ = ::open(::ptsname(child_.output), O_RDWR | O_NOCTTY | O_CLOEXEC);
     }
@@ -57,6 +57,16 @@ bool PtyProgram::next(std::string_view text, std::chrono::milliseconds timeout) 
                       << output_.substr(mark_);
     }
     return found;
+}
+
+void PtyProgram::resize(int columns, int rows) {
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0,
+                       0};
+    EXPECT_EQ(::ioctl(child_.output, TIOCSWINSZ, &size), 0);
+}
+
+void PtyProgram::shellwrite(std::string_view bytes) {
+    EXPECT_EQ(::write(slave_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
 void PtyProgram::send(std::string_view keys) {

@@ -22,10 +22,11 @@ using Clock = std::chrono::steady_clock;
 /// What runs on the terminal.
 using PtyStart = ChildStart;
 
-/// The program on its own pseudo-terminal of 80 by 25.
+/// The program on its own pseudo-terminal, of 80 by 25 unless told.
 class PtyProgram {
   public:
-    explicit PtyProgram(const termios& mode, const PtyStart& start = {});
+    explicit PtyProgram(const termios& mode, const PtyStart& start = {}, int columns = 80,
+                        int rows = 25);
     ~PtyProgram();
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;
@@ -71,6 +72,12 @@ class PtyProgram {
     bool drain(std::chrono::microseconds wait);
     /// Keys written to the terminal that the program has not read yet.
     int pending() const;
+
+    /// The terminal gets a new size: the program is sent SIGWINCH.
+    void resize(int columns, int rows);
+    /// Writes to the terminal's screen as another program would (the shell
+    /// while the program is stopped); it shows in the output.
+    void shellwrite(std::string_view bytes);
 
     termios settings() const;
     /// Waits until the settings satisfy `test`.
