@@ -19,7 +19,7 @@
 namespace {
 
 std::string piecename(std::string_view destination, int n) {
-    return joinpath(destination, SourceName + piecesuffix(n));
+    return joindir(destination, SourceName + piecesuffix(n));
 }
 
 /// Every one of the `count` piece names fits the path limit and none of them

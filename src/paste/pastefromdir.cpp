@@ -77,7 +77,7 @@ void refusepiece(const PasteState& state, int n, std::string_view reason, std::s
 
 /// Reads piece n into the rebuilt file; false when it was refused.
 bool pastenumbered(PasteState& state, const std::string& sourcedir, int n) {
-    state.piecepath = piecepath(joinpath(sourcedir, ""), n);
+    state.piecepath = piecepath(joindir(sourcedir, ""), n);
     if (!piecepresent(state.piecepath, n)) {
         refusepiece(state, n, " is missing!", "Probably wrong source directory given...");
         return false;
@@ -107,12 +107,12 @@ void pastefromdir(PasteState& state) {
     if (state.stop) {
         return;
     }
-    preparetarget(state, joinpath(sourcedir, ""));
+    preparetarget(state, joindir(sourcedir, ""));
     if (state.stop) {
         return;
     }
     // The rebuilt file is created only where all of its data fits.
-    checkfreespace(withdrive(state.destdir), seriesdata(joinpath(sourcedir, "")));
+    checkfreespace(withdrive(state.destdir), seriesdata(joindir(sourcedir, "")));
     for (int n = 1;; ++n) {
         if (!pastenumbered(state, sourcedir, n)) {
             return;

@@ -41,7 +41,7 @@ bool notapiece(std::string_view rebuilt, std::string_view place) {
 }  // namespace
 
 void preparetarget(PasteState& state, std::string_view place) {
-    const std::string rebuilt = joinpath(state.destdir, state.bigname);
+    const std::string rebuilt = joindir(state.destdir, state.bigname);
     splitpath(rebuilt, SourceDir, SourceName, SourceExt);
     // Piece names all have the length of the first one.
     const std::string firstpiece = std::string(place) + SourceName + ".pr1";

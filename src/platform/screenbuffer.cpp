@@ -259,7 +259,8 @@ std::string screenpaint(const ScreenBuffer& screen) {
                 bg = c.bg;
                 out += colours(fg, bg);
             }
-            out += c.length == 0 ? std::string_view(" ") : std::string_view(c.glyph.data(), c.length);
+            out +=
+                c.length == 0 ? std::string_view(" ") : std::string_view(c.glyph.data(), c.length);
         }
     }
     out += "\x1b[" + std::to_string(screen.row) + ";" + std::to_string(screen.column) + "H";

@@ -23,10 +23,11 @@ struct ScreenBuffer {
     std::array<ScreenCell, Columns * Rows> cells{};
     int column = 1;  ///< the cursor, from 1
     int row = 1;
-    bool pendingwrap = false;  ///< the last column was written: the next character goes on the next row
-    std::int8_t fg = -1;       ///< the colours text is written in
+    bool pendingwrap =
+        false;            ///< the last column was written: the next character goes on the next row
+    std::int8_t fg = -1;  ///< the colours text is written in
     std::int8_t bg = -1;
-    std::string sequence;  ///< an escape sequence begun but not yet ended
+    std::string sequence;   ///< an escape sequence begun but not yet ended
     std::string character;  ///< a UTF-8 character begun but not yet ended
 };
 

@@ -9,8 +9,8 @@ namespace {
 
 /// Code points of the ranges that take no column or two.
 using Range = std::pair<char32_t, char32_t>;
-constexpr std::array<Range, 5> Combining{{
-    {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}}};
+constexpr std::array<Range, 5> Combining{
+    {{0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}}};
 constexpr std::array<Range, 12> Wide{{{0x1100, 0x115F},
                                       {0x2E80, 0x303E},
                                       {0x3041, 0x33FF},
@@ -36,7 +36,9 @@ bool within(const std::array<Range, N>& ranges, char32_t code) {
 
 char32_t codepoint(std::string_view character) {
     const auto lead = static_cast<unsigned char>(character[0]);
-    char32_t code = character.size() == 2 ? lead & 0x1F : character.size() == 3 ? lead & 0x0F : lead & 0x07;
+    char32_t code = character.size() == 2   ? lead & 0x1F
+                    : character.size() == 3 ? lead & 0x0F
+                                            : lead & 0x07;
     for (std::size_t i = 1; i < character.size(); ++i) {
         code = (code << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
     }
@@ -50,7 +52,10 @@ bool utf8continuation(char c) {
 }
 
 std::size_t utf8announced(unsigned char lead) {
-    return lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    return lead >= 0xF0 && lead <= 0xF4  ? 4
+           : lead >= 0xE0                ? 3
+           : lead >= 0xC2 && lead < 0xE0 ? 2
+                                         : 0;
 }
 
 std::size_t utf8length(std::string_view text, std::size_t at) {

@@ -47,11 +47,12 @@ TEST(ScreenBuffer, RepaintShowsWhatTheTerminalShows) {
         const char* what;
         std::vector<std::string> writes;
     } cases[] = {
-        {"menu", {sgr(7, 0), "\x1b[2J\x1b[H", "TANDREL v3.0 \n", "---\n\n", "Make your choice: ", "1"}},
+        {"menu",
+         {sgr(7, 0), "\x1b[2J\x1b[H", "TANDREL v3.0 \n", "---\n\n", "Make your choice: ", "1"}},
         {"browser",
-         {sgr(7, 0), "\x1b[2J\x1b[H", "\x1b[4;30H", "Use keys...", "\x1b[3;1H", sgr(0, 7), " C: ",
-          "\x1b[4;1H", sgr(14, 1), " FILE.TXT  ", "\x1b[10;30H", "\x1b[31m", "Drive invalid",
-          "\x1b[0m"}},
+         {sgr(7, 0), "\x1b[2J\x1b[H", "\x1b[4;30H", "Use keys...", "\x1b[3;1H", sgr(0, 7),
+          " C: ", "\x1b[4;1H", sgr(14, 1), " FILE.TXT  ", "\x1b[10;30H", "\x1b[31m",
+          "Drive invalid", "\x1b[0m"}},
         {"scrolled", many},
         {"long line", {"Source: ", std::string(150, 'x'), "\n", std::string(80, 'y'), "\n", "z"}},
         {"exactly 80 then more", {std::string(80, 'a'), "b"}},
@@ -66,7 +67,8 @@ TEST(ScreenBuffer, RepaintShowsWhatTheTerminalShows) {
         SCOPED_TRACE(c.what);
         Drawn d;
         draw(d, c.writes);
-        EXPECT_EQ(d.repainted.dump(), d.received.dump()) << "sent: " << testing::PrintToString(d.sent);
+        EXPECT_EQ(d.repainted.dump(), d.received.dump())
+            << "sent: " << testing::PrintToString(d.sent);
         for (int row = 1; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {
                 ASSERT_EQ(d.repainted.fg(row, column), d.received.fg(row, column))

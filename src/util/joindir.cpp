@@ -1,6 +1,6 @@
 #include "util/pathtext.h"
 
-std::string joinpath(std::string_view dir, std::string_view name) {
+std::string joindir(std::string_view dir, std::string_view name) {
     std::string path(dir);
     if (path.empty() || path.back() != '\\') {
         path += '\\';
