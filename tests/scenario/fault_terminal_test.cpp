@@ -9,6 +9,7 @@
 #include "cut_steps.h"
 #include "drivetable.h"
 #include "fault_support.h"
+#include "keys.h"
 #include "paste_support.h"
 #include "pty_program.h"
 #include "screen.h"
@@ -169,7 +170,7 @@ const Ending Endings[] = {
      [](int s) { return killedby(s, SIGTERM); }, ""},
     {"SIGHUP", [](PtyProgram& p) { kill(p.pid(), SIGHUP); },
      [](int s) { return killedby(s, SIGHUP); }, ""},
-    {"Ctrl+C", [](PtyProgram& p) { p.send("\x03"); }, [](int s) { return exitedwith(s, 255); },
+    {"Ctrl+C", [](PtyProgram& p) { p.send(keys::CtrlC); }, [](int s) { return exitedwith(s, 255); },
      "^C\r\n"},
 };
 
@@ -215,7 +216,7 @@ TEST(FaultTerminal, CtrlCAtTheProgressLineLeavesOnlyTheBreakOnScreen) {
     CutCopying.reach(r);
     const std::string progress = " of " + std::to_string(BigPiece) + " bytes  ";
     ASSERT_TRUE(r.program->next(progress));
-    r.program->send("\x03");
+    r.program->send(keys::CtrlC);
     EXPECT_TRUE(exitedwith(r.program->waitstatus(20s), 255));
     EXPECT_TRUE(samesettings(r.program->settings(), r.before));
     CutCopying.left(r.tmp);
@@ -241,7 +242,7 @@ TEST(FaultTerminal, CtrlCWhileALineIsTypedEndsAtOnce) {
     r.answer("Make your choice: ", "2");
     r.answer("Source (<<ENTER>> to escape): ", "C:\\SR");
     r.program->next("C:\\SR");
-    r.program->send("\x03");
+    r.program->send(keys::CtrlC);
     EXPECT_TRUE(exitedwith(r.program->waitstatus(), 255));
     EXPECT_TRUE(r.program->next("^C\r\n"));
     EXPECT_TRUE(samesettings(r.program->settings(), r.before));

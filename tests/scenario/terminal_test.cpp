@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "keys.h"
 #include "pty_program.h"
 
 namespace {
@@ -27,10 +28,10 @@ TEST(Terminal, SettingsComeBackAfterEveryWayOut) {
     std::vector<WayOut> ways = {
         {"menu key 3", [](PtyProgram& p) { p.send("3"); }, [](int s) { return exitedwith(s, 0); },
          "Thanks for using Tandrel!"},
-        {"ESC", [](PtyProgram& p) { p.send("\x1b"); }, [](int s) { return exitedwith(s, 0); },
+        {"ESC", [](PtyProgram& p) { p.send(keys::Esc); }, [](int s) { return exitedwith(s, 0); },
          "Thanks for using Tandrel!"},
-        {"Ctrl+C", [](PtyProgram& p) { p.send("\x03"); }, [](int s) { return exitedwith(s, 255); },
-         "^C"},
+        {"Ctrl+C", [](PtyProgram& p) { p.send(keys::CtrlC); },
+         [](int s) { return exitedwith(s, 255); }, "^C"},
         {"SIGTERM", [](PtyProgram& p) { kill(p.pid(), SIGTERM); },
          [](int s) { return killedby(s, SIGTERM); }, ""},
         {"SIGHUP", [](PtyProgram& p) { kill(p.pid(), SIGHUP); },
