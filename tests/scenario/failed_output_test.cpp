@@ -2,9 +2,10 @@
 // 101 and says on standard error what failed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "shellrun.h"
+#include "runprogram.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ TEST(FailedOutput, EndsWith101AndSaysWhatFailedOnStandardError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Standard error goes where the test reads, standard output where it fails.
-        const ShellRun errors = shellrun("printf 3 | " + shellquote(TANDREL_BIN) + " 2>&1 " +
-                                         c.redirect + "; echo \"exit $?\"");
-        EXPECT_EQ(errors.output, std::string("Runtime error 101 in write of standard output ") +
-                                     c.reason + "\nexit 101\n");
+        const ProgramRun errors = runshell(
+            "printf 3 | " + shellquote(TANDREL_BIN) + " 2>&1 " + c.redirect + "; echo \"exit $?\"",
+            std::filesystem::temp_directory_path());
+        EXPECT_EQ(errors.out, std::string("Runtime error 101 in write of standard output ") +
+                                  c.reason + "\nexit 101\n");
     }
 }
 
