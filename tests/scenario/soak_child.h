@@ -67,17 +67,6 @@ inline int pipebytes(pid_t pid, int fd) {
     return count;
 }
 
-/// The newest child process of the calling thread.
-inline pid_t newestchild() {
-    const auto tid = static_cast<long>(::syscall(SYS_gettid));
-    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/children");
-    pid_t pid = -1;
-    for (pid_t next; in >> next;) {
-        pid = std::max(pid, next);
-    }
-    return pid;
-}
-
 /// The program under a storm.
 class Child {
   public:
@@ -107,7 +96,7 @@ class PipeChild : public Child {
 
     void start() override {
         s_.start();
-        pid_ = newestchild();
+        pid_ = s_.pid();
     }
 
     void send(std::string_view keys) override { s_.keys(keys); }

@@ -403,6 +403,10 @@ bool Scenario::running() {
     return s_->pid > 0 && !s_->reap(false);
 }
 
+int Scenario::pid() const {
+    return s_->pid;
+}
+
 std::string Scenario::output() {
     return s_->plaincopy();
 }

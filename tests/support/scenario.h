@@ -90,6 +90,8 @@ class Scenario {
     void signal(int sig);
     /// True while the child runs.
     bool running();
+    /// The child's process id once started (0 when it could not be started).
+    int pid() const;
 
     /// All output so far, plain and raw.
     std::string output();
