@@ -1,10 +1,11 @@
 # bash completion for tandrel                              -*- shell-script -*-
 # The commands first, then each command's options; file names for FILE, PIECE
-# and -o (directories for a cut's -o), nothing for the numbers.
+# and -o (directories for a cut's -o), nothing for the numbers, also after
+# --size= and --pieces=.
 
 _tandrel() {
-    local cur prev words cword
-    _init_completion || return
+    local cur prev words cword split
+    _init_completion -s || return
 
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W 'cut paste list verify --help --version' -- "$cur"))

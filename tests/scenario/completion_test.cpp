@@ -18,12 +18,14 @@ std::ostream& operator<<(std::ostream& out, const Typed& t) {
     return out << '"' << t.line << '"';
 }
 
-/// The completions bash offers for `line` in `dir`, sorted, one a line.
+/// The completions bash offers for `line` in `dir`, sorted, one a line. The
+/// words are split as bash splits them: at blanks, and around '=' (one of
+/// bash's word breaks).
 std::string complete(const fs::path& dir, const std::string& line) {
     const std::string script =
         ". " + shellquote(TANDREL_BASH_COMPLETION) + " && . " + shellquote(TANDREL_COMPLETION) +
         " && COMP_LINE=" + shellquote(line) +
-        " && COMP_POINT=${#COMP_LINE} && read -ra COMP_WORDS <<<\"$COMP_LINE\""
+        " && COMP_POINT=${#COMP_LINE} && read -ra COMP_WORDS <<<\"${COMP_LINE//=/ = }\""
         " && COMP_CWORD=${#COMP_WORDS[@]}"
         " && { [[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('') || ((COMP_CWORD--)); }"
         " && _tandrel && for c in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$c\"; done | sort";
@@ -42,17 +44,17 @@ TEST_P(Completion, OffersWhatFitsThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Completion,
-    testing::Values(Typed{"tandrel ", "--help\n--version\ncut\nlist\npaste\nverify\n"},
-                    Typed{"tandrel p", "paste\n"}, Typed{"tandrel --v", "--version\n"},
-                    Typed{"tandrel cut -", "--checksum\n--pieces\n--size\n-f\n-o\n-v\n"},
-                    Typed{"tandrel cut film.mkv --s", "--size\n"},
-                    Typed{"tandrel paste -", "-f\n-o\n-v\n"},
-                    Typed{"tandrel cut film.mkv --size ", ""},
-                    Typed{"tandrel cut film.mkv --pieces ", ""},
-                    Typed{"tandrel cut f", "film.mkv\nfilm.pr1\n"},
-                    Typed{"tandrel cut film.mkv -o ", "sticks\n"},
-                    Typed{"tandrel paste film.pr1 -o ", "film.mkv\nfilm.pr1\nsticks\n"},
-                    Typed{"tandrel list f", "film.mkv\nfilm.pr1\n"},
-                    Typed{"tandrel verify ", "film.mkv\nfilm.pr1\nsticks\n"}));
+    testing::Values(
+        Typed{"tandrel ", "--help\n--version\ncut\nlist\npaste\nverify\n"},
+        Typed{"tandrel p", "paste\n"}, Typed{"tandrel --v", "--version\n"},
+        Typed{"tandrel cut -", "--checksum\n--pieces\n--size\n-f\n-o\n-v\n"},
+        Typed{"tandrel cut film.mkv --s", "--size\n"}, Typed{"tandrel paste -", "-f\n-o\n-v\n"},
+        Typed{"tandrel cut film.mkv --size ", ""}, Typed{"tandrel cut film.mkv --pieces ", ""},
+        Typed{"tandrel cut film.mkv --size=", ""}, Typed{"tandrel cut --pieces=f", ""},
+        Typed{"tandrel list film.pr1 -", ""}, Typed{"tandrel cut f", "film.mkv\nfilm.pr1\n"},
+        Typed{"tandrel cut film.mkv -o ", "sticks\n"},
+        Typed{"tandrel paste film.pr1 -o ", "film.mkv\nfilm.pr1\nsticks\n"},
+        Typed{"tandrel list f", "film.mkv\nfilm.pr1\n"},
+        Typed{"tandrel verify ", "film.mkv\nfilm.pr1\nsticks\n"}));
 
 }  // namespace

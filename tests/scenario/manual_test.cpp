@@ -1,9 +1,14 @@
-// The manual page: it renders without a warning, and its way of joining the
-// pieces without Tandrel gives back the file that Tandrel cut.
+// The manual page: it renders without a warning, it says what `tandrel --help`
+// says, and its way of joining the pieces without Tandrel gives back the file
+// that Tandrel cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "cut_steps.h"
 #include "readbytes.h"
@@ -38,6 +43,82 @@ TEST_P(ManualRender, WritesNoWarning) {
 INSTANTIATE_TEST_SUITE_P(Formatters, ManualRender,
                          testing::Values(Formatter{"groff", "groff -man -Tutf8 -ww -z"},
                                          Formatter{"mandoc", "mandoc -Tlint"}));
+
+/// The manual as text, one long line a paragraph, the overstrikes of bold
+/// and underlined letters taken out.
+std::string renderedmanual() {
+    const ProgramRun run =
+        runshell("mandoc -Tascii -Owidth=200 " + shellquote(Manual.string()), fs::current_path());
+    EXPECT_EQ(run.exitcode, 0);
+    std::string text;
+    for (const char c : run.out) {
+        if (c == '\b') {
+            text.pop_back();
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+/// The lines of `text` between the heading `section` and the next heading,
+/// without their indent, empty lines left out.
+std::vector<std::string> sectionlines(const std::string& text, std::string_view section) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.front() != ' ') {
+            inside = line == section;
+        } else if (inside && line.find_first_not_of(' ') != std::string::npos) {
+            lines.push_back(line.substr(line.find_first_not_of(' ')));
+        }
+    }
+    return lines;
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+/// The lines of `tandrel --help` that begin with `lead` after their indent of
+/// two blanks, up to the two blanks that start their explanation, in lower
+/// case as the manual writes the operands.
+std::vector<std::string> helpentries(std::string_view lead) {
+    const ProgramRun run = runtandrel({"--help"}, fs::current_path());
+    EXPECT_EQ(run.exitcode, 0);
+    std::vector<std::string> entries;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, 2 + lead.size(), "  " + std::string(lead)) == 0) {
+            entries.push_back(lowercase(line.substr(2, line.find("  ", 2) - 2)));
+        }
+    }
+    return entries;
+}
+
+TEST(ManualAndHelp, SynopsisIsTheUsageThatHelpPrints) {
+    const std::vector<std::string> usage = helpentries("tandrel");
+    EXPECT_EQ(usage.size(), 6u);
+    EXPECT_EQ(sectionlines(renderedmanual(), "SYNOPSIS"), usage);
+}
+
+TEST(ManualAndHelp, EveryOptionOfHelpIsExplained) {
+    const std::vector<std::string> options = helpentries("-");
+    EXPECT_GE(options.size(), 8u);
+    const std::vector<std::string> lines = sectionlines(renderedmanual(), "COMMAND LINE");
+    for (const std::string& option : options) {
+        const bool explained = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.compare(0, option.size(), option) == 0 &&
+                   (l.size() == option.size() || l[option.size()] == ' ' ||
+                    l[option.size()] == ',');
+        });
+        EXPECT_TRUE(explained) << "no entry for " << option << " under COMMAND LINE";
+    }
+}
 
 /// The command of the manual's example line that contains `marker`, as a
 /// shell reads it: the prompt, font changes and escapes taken out.
