@@ -1,16 +1,29 @@
+#include <cmath>
+
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
 namespace {
 
-/// Naps until the clock shows a reading other than `reading` and gives it.
+/// Sleeps until the clock shows a reading other than `reading` and gives it.
 double nexttick(double reading) {
     double now = timeofday();
     while (now == reading) {
-        clock_nap();
+        clock_nexthundredth();
         now = timeofday();
     }
     return now;
+}
+
+/// Sleeps towards the end of a wait of which `left` milliseconds remain on
+/// the clock: all of them at once, or within the last hundredth until the
+/// clock's next step, the earliest moment the wait can end.
+void sleepfor(double left) {
+    if (left >= 1) {
+        clock_sleep(static_cast<std::int64_t>(std::ceil(left)));
+    } else {
+        clock_nexthundredth();
+    }
 }
 
 }  // namespace
@@ -22,9 +35,9 @@ void waitms(std::uint16_t milliseconds) {
         // wait from ending up to 10 ms short of what was asked.
         start = nexttick(start);
     }
-    double now = timeofday();
-    while (elapsedseconds(start, now) * 1000 < milliseconds) {
-        clock_nap();
-        now = timeofday();
+    double waited = elapsedseconds(start, timeofday()) * 1000;
+    while (waited < milliseconds) {
+        sleepfor(milliseconds - waited);
+        waited = elapsedseconds(start, timeofday()) * 1000;
     }
 }

@@ -114,8 +114,11 @@ struct ClockTime {
 ClockTime clock_now();
 /// Milliseconds on a monotonic clock.
 std::int64_t clock_ms();
-/// Sleeps for a short slice (about a millisecond), so that waits do not spin.
-void clock_nap();
+/// Sleeps for `milliseconds`; a signal may end the sleep sooner.
+void clock_sleep(std::int64_t milliseconds);
+/// Sleeps until the time of day reaches its next hundredth of a second; a
+/// signal may end the sleep sooner.
+void clock_nexthundredth();
 
 // ---------------------------------------------------------------- program end
 

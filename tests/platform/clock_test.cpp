@@ -24,22 +24,27 @@ TEST(Clock, NowIsTheLocalTimeOfDay) {
     EXPECT_LE(now.hundredths, 99);
 }
 
-TEST(Clock, HundredthsAdvance) {
-    ClockTime first = clock_now();
-    ClockTime later = first;
-    for (int i = 0; i < 100 && later.hundredths == first.hundredths; ++i) {
-        clock_nap();
-        later = clock_now();
+TEST(Clock, NextHundredthIsTheClocksNextStep) {
+    for (int i = 0; i < 20; ++i) {
+        const ClockTime first = clock_now();
+        const auto start = std::chrono::steady_clock::now();
+        clock_nexthundredth();
+        const auto slept = std::chrono::steady_clock::now() - start;
+        const ClockTime later = clock_now();
+        EXPECT_NE(later.hundredths, first.hundredths);
+        EXPECT_LT(slept, std::chrono::milliseconds(60));
     }
-    EXPECT_NE(later.hundredths, first.hundredths);
 }
 
-TEST(Clock, NapIsShort) {
-    auto start = std::chrono::steady_clock::now();
-    clock_nap();
-    auto slept = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(slept, std::chrono::microseconds(900));
-    EXPECT_LT(slept, std::chrono::milliseconds(100));
+TEST(Clock, SleepLastsWhatIsAsked) {
+    for (const int ms : {0, 1, 30, 120}) {
+        SCOPED_TRACE(ms);
+        const auto start = std::chrono::steady_clock::now();
+        clock_sleep(ms);
+        const auto slept = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(slept, std::chrono::milliseconds(ms));
+        EXPECT_LT(slept, std::chrono::milliseconds(ms + 50));
+    }
 }
 
 }  // namespace

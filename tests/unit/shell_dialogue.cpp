@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "dialogue/dialogue.h"
@@ -89,16 +90,32 @@ double millisecondssince(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+/// The processor time this process has taken, in milliseconds.
+double processorms() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) * 1000 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
 TEST(WaitMs, WaitsAtLeastTheTimeAsked) {
     auto start = std::chrono::steady_clock::now();
     waitms(0);
     EXPECT_LT(millisecondssince(start), 5);
 
-    start = std::chrono::steady_clock::now();
-    waitms(100);
-    const double waited = millisecondssince(start);
-    EXPECT_GE(waited, 100);
-    EXPECT_LT(waited, 200);
+    for (const int asked : {1, 15, 50, 100, 500}) {
+        SCOPED_TRACE(asked);
+        start = std::chrono::steady_clock::now();
+        waitms(static_cast<std::uint16_t>(asked));
+        const double waited = millisecondssince(start);
+        EXPECT_GE(waited, asked);
+        EXPECT_LT(waited, asked + 60);
+    }
+}
+
+TEST(WaitMs, SleepsToItsEndInsteadOfWakingEveryMillisecond) {
+    const double before = processorms();
+    waitms(400);
+    EXPECT_LT(processorms() - before, 1.0);
 }
 
 TEST(ErrorLine, BeepsThenWritesTheLine) {
