@@ -41,9 +41,13 @@ std::vector<Drive> giveletters(const std::vector<Drive>& media, DriveLetters& le
 /// A, B, D, E ... in order for the first table, stable from one table to the
 /// next.
 std::vector<Drive> mountdrives(std::string_view mounts, DriveLetters& letters);
-/// The host's drives as mounted now: `mountdrives` of /proc/self/mounts,
-/// with the letters given while the program runs.
+/// The host's drives as mounted now: `mountdrives` of the mount table
+/// (`mounttable`), with the letters given while the program runs.
 std::vector<Drive> mounteddrives();
+/// The host's mount table (/proc/self/mounts) as it is now. The file stays
+/// open and is read again only when the kernel reports a mount or an unmount
+/// since the last call, so a medium swapped in a drive is seen at once.
+const std::string& mounttable();
 
 /// The drive of a letter (either case); nullptr when there is none.
 const Drive* finddrive(const std::vector<Drive>& table, char letter);

@@ -1,5 +1,3 @@
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/drivetable.h"
@@ -88,9 +86,18 @@ std::vector<Drive> mountdrives(std::string_view mounts, DriveLetters& letters) {
 
 std::vector<Drive> mounteddrives() {
     // The letters live as long as the program: a medium keeps its letter
-    // while it stays mounted, however the others come and go.
+    // while it stays mounted, however the others come and go. The same
+    // table gives the same letters, so it is parsed again only when its
+    // text changed.
     static DriveLetters letters;
-    std::ifstream in("/proc/self/mounts");
-    const std::string mounts{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return mountdrives(mounts, letters);
+    static bool known = false;
+    static std::string parsed;
+    static std::vector<Drive> drives;
+    const std::string& mounts = mounttable();
+    if (!known || mounts != parsed) {
+        parsed = mounts;
+        drives = mountdrives(parsed, letters);
+        known = true;
+    }
+    return drives;
 }
