@@ -1,5 +1,10 @@
 #include "platform/dosname.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "platform/dosdirectory.h"
 #include "platform/hostpath.h"
 #include "platform/platform.h"
@@ -21,8 +26,9 @@ std::string startdir(const Drive& drive, char current) {
     return drive.letter == current && hostbelow(cwd, drive.root) ? cwd : drive.root;
 }
 
-/// Walks `rest` from `dir`, one component at a time, never above `root`.
-std::string walk(std::string dir, const std::string& root, std::string_view rest) {
+/// The components of `rest`, separators and "." left out.
+std::vector<std::string_view> components(std::string_view rest) {
+    std::vector<std::string_view> parts;
     while (!rest.empty()) {
         std::size_t end = 0;
         while (end < rest.size() && !separator(rest[end])) {
@@ -30,9 +36,42 @@ std::string walk(std::string dir, const std::string& root, std::string_view rest
         }
         const std::string_view component = rest.substr(0, end);
         rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+        if (!component.empty() && component != ".") {
+            parts.push_back(component);
+        }
+    }
+    return parts;
+}
+
+/// When every component but the last exists under its exact name (the host
+/// finds the whole directory path), each of them would be matched as
+/// given: the walk's result, at the cost of one query instead of one for
+/// each component. Empty when that does not hold or a component is "..".
+std::string exactwalk(const std::string& dir, const std::vector<std::string_view>& parts) {
+    if (parts.empty() || std::find(parts.begin(), parts.end(), "..") != parts.end()) {
+        return {};
+    }
+    std::string parent = dir;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        parent = hostjoin(parent, parts[i]);
+    }
+    struct stat st {};
+    if (parts.size() > 1 && lstat(parent.c_str(), &st) != 0) {
+        return {};
+    }
+    return hostjoin(parent, matchentry(parent, parts.back()));
+}
+
+/// Walks `rest` from `dir`, one component at a time, never above `root`.
+std::string walk(std::string dir, const std::string& root, std::string_view rest) {
+    const auto parts = components(rest);
+    if (std::string exact = exactwalk(dir, parts); !exact.empty()) {
+        return exact;
+    }
+    for (const std::string_view component : parts) {
         if (component == "..") {
             dir = dir == root ? dir : hostparent(dir);
-        } else if (!component.empty() && component != ".") {
+        } else {
             dir = hostjoin(dir, matchentry(dir, component));
         }
     }
