@@ -8,9 +8,11 @@ same work on the same file. Prints the median ratios (cut/split, paste/cat)
 of the processor time (user + system) each process takes: the dialogue's
 tones and pauses keep their durations (700 ms at the end of a paste), and
 sleeping is no work, so wall-clock ratios are printed beside them only for
-reference. It also
-checks that every pasted file equals the source, and prints the peak
-resident memory of tandrel for each file size.
+reference. Beside the ratios it prints the median processor time of a paste
+and of cat in milliseconds: for a small file (1 MiB) that is where the cost
+of the dialogue itself shows, its pauses included. It also checks that every
+pasted file equals the source, and prints the peak resident memory of
+tandrel for each file size.
 
 The command line is measured the same way, interleaved round by round
 against the tools a script would use: `tandrel cut --pieces 10` against
@@ -20,7 +22,7 @@ against `cat`, and with `--checksum` against `split` followed by
 `sha256sum -c` followed by `cat`). Here both processor time and wall time
 count: the command line has no pauses.
 
-    python3 bench/e2e_bench.py [--tandrel build/tandrel] [--rounds 5] [--sizes 64,1024]
+    python3 bench/e2e_bench.py [--tandrel build/tandrel] [--rounds 5] [--sizes 1,64,1024]
                                [--only dialogue|cli]
 """
 
@@ -234,7 +236,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tandrel", default="build/tandrel")
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--sizes", default="64,1024", help="source sizes in MiB")
+    parser.add_argument("--sizes", default="1,64,1024", help="source sizes in MiB")
     parser.add_argument("--only", choices=("dialogue", "cli"), help="measure one of the two")
     args = parser.parse_args()
     tandrel = os.path.abspath(args.tandrel)
@@ -251,17 +253,22 @@ def main():
                 os.remove(source)
                 continue
             ratios = {key: [] for key in ("cut", "paste", "cut wall", "paste wall")}
+            processor = {key: [] for key in ("paste", "cat")}
             peaks = []
             for _ in range(args.rounds):
                 times, peak = one_round(tandrel, work, source)
                 for kind, base in (("cut", "split"), ("paste", "cat")):
                     ratios[kind].append(times[kind][1] / times[base][1])
                     ratios[kind + " wall"].append(times[kind][0] / times[base][0])
+                for kind in processor:
+                    processor[kind].append(times[kind][1] * 1000)
                 peaks.append(peak)
             med = {key: statistics.median(values) for key, values in ratios.items()}
+            ms = {key: statistics.median(values) for key, values in processor.items()}
             print(f"{mib} MiB: cut/split {med['cut']:.2f}, paste/cat {med['paste']:.2f} "
                   f"(processor time, median of {args.rounds}; wall clock "
                   f"{med['cut wall']:.2f} and {med['paste wall']:.2f}), "
+                  f"paste {ms['paste']:.1f} ms and cat {ms['cat']:.1f} ms of processor time, "
                   f"peak resident memory of tandrel {max(peaks) / 1024:.1f} MiB, "
                   f"pasted file equal to the source")
             os.remove(source)
