@@ -33,8 +33,8 @@ bool opensource(CutPlan& plan) {
     }
     plan.size = plan.info.size;
     if (plan.size < 2) {
-        report(plan.file, "has " + std::to_string(plan.size) +
-                              " bytes: a file must have at least 2 bytes to be cut");
+        report(plan.file, "too small to cut: a file needs at least 2 bytes (it has " +
+                              std::to_string(plan.size) + ")");
         return false;
     }
     plan.realname = lastcomponent(plan.file);

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OneByteFile",
                     1,
                     {"src.bin", "--pieces", "2"},
-                    "src.bin: has 1 bytes: a file must have at least 2 bytes to be cut"},
+                    "src.bin: too small to cut: a file needs at least 2 bytes (it has 1)"},
         RefusalCase{"MissingFile",
                     10,
                     {"gone.bin", "--pieces", "2"},
