@@ -9,6 +9,21 @@
 
 namespace {
 
+/// True when the `got` bytes of a short file begin a piece header as far as
+/// they go: a piece cut short, not a foreign file.
+bool magicprefix(const PieceHeaderRecord& header, std::int64_t got) {
+    const PieceHeaderRecord expected = seriesheader(false);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&header);
+    const auto* wanted = reinterpret_cast<const unsigned char*>(&expected);
+    const std::int64_t magicbytes = 1 + static_cast<std::int64_t>(PieceMagic.size());
+    for (std::int64_t i = 0; i < got && i < magicbytes; ++i) {
+        if (bytes[i] != wanted[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Opens the piece and reads what its file and its header say.
 void readpiece(PieceFile& p) {
     HostHandle f;
@@ -32,7 +47,7 @@ void readpiece(PieceFile& p) {
         return;
     }
     p.whole = got == static_cast<std::int64_t>(sizeof header);
-    p.magic = p.whole && hasmagic(header);
+    p.magic = p.whole ? hasmagic(header) : magicprefix(header, got);
     p.last = p.magic && header.LastPiece == 1;
 }
 
@@ -46,7 +61,7 @@ std::string problemtext(const PieceFile& p) {
     if (!p.regular) {
         return "not a regular file";
     }
-    if (!p.whole) {
+    if (!p.whole && p.magic) {
         return "truncated: " + std::to_string(p.filesize) + " bytes, shorter than a header (" +
                std::to_string(sizeof(PieceHeaderRecord)) + ")";
     }

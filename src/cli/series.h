@@ -17,7 +17,7 @@ struct PieceFile {
     bool regular = false;
     std::int64_t filesize = 0;
     bool whole = false;  ///< at least a header long
-    bool magic = false;  ///< its header begins with the magic
+    bool magic = false;  ///< its header begins with the magic (as far as a short file goes)
     bool last = false;   ///< LastPiece is 1
     HostInfo info;
     /// A piece that can be pasted: read, a regular file, a header with the magic.

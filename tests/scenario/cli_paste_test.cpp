@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                                            19),
                                "p/film.pr2: foreign file: its header is not that of a piece "
                                "(no TANDRELX)"},
+                    DamageCase{"ShortAndForeign", "film.pr2", "not a piece\n",
+                               "p/film.pr2: foreign file: its header is not that of a piece "
+                               "(no TANDRELX)"},
                     DamageCase{"ShorterThanAHeader", "film.pr2", "\x08TANDRELX",
                                "p/film.pr2: truncated: 9 bytes, shorter than a header (15)"},
                     DamageCase{"NoLastPiece", "film.pr5", "",
