@@ -6,6 +6,7 @@
 #include "paste/abortpaste.h"
 #include "paste/askbigname.h"
 #include "paste/askdestdir.h"
+#include "paste/checklargestfile.h"
 #include "paste/pastepiece.h"
 #include "paste/pastesuccess.h"
 #include "paste/piecepath.h"
@@ -55,7 +56,7 @@ void destinationquestion(PasteState& state, const std::string& sourcedir) {
     }
 }
 
-/// The destination as the free-space check takes it, beginning with its
+/// The destination as the size checks take it, beginning with its
 /// drive letter: a path without one lies on the current drive.
 std::string withdrive(const std::string& dir) {
     return dir.size() >= 2 && dir[1] == ':' ? dir : dos_getdir(0);
@@ -111,8 +112,12 @@ void pastefromdir(PasteState& state) {
     if (state.stop) {
         return;
     }
-    // The rebuilt file is created only where all of its data fits.
-    checkfreespace(withdrive(state.destdir), seriesdata(joindir(sourcedir, "")));
+    // The rebuilt file is created only where all of its data fits, in one file
+    // and in the free space.
+    const std::string destination = withdrive(state.destdir);
+    const std::int64_t bigsize = seriesdata(joindir(sourcedir, ""));
+    checklargestfile(destination, bigsize);
+    checkfreespace(destination, bigsize);
     for (int n = 1;; ++n) {
         if (!pastenumbered(state, sourcedir, n)) {
             return;

@@ -168,24 +168,31 @@ TEST(FaultError, DiskThatShrankAfterItWasMeasuredIsADiskWriteError) {
 }
 
 TEST(FaultError, FileSizeLimitReachedDuringAPasteIsADiskWriteError) {
-    // Three pieces of 400 bytes rebuilt under a file-size limit of 1000 bytes.
+    // Three disks of 400 data bytes each rebuilt under a file-size limit of
+    // 1000 bytes: a paste from disks learns a piece's size only when its disk
+    // is in the drive, so the limit is met while the file is written.
     TempDir tmp;
-    const auto parts = pastetest::stretches(3, 400);
-    pastetest::writeseries(tmp, "PIECES", "MOVIE", parts);
+    const auto parts = pastetest::makedisks(tmp, 3, 400);
+    tmp.dir("OUT");
     Scenario s = Scenario::withDriveC(tmp.path());
     startlimited(s, 1000);
-    pastetest::dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'y');
-    s.expect("Pasting of 400 bytes in C:\\PIECES\\MOVIE.MPG ...\n");
-    s.expect("Pasting of 400 bytes in C:\\PIECES\\MOVIE.MPG ...\n");
-    s.expect("Pasting of 400 bytes in C:\\PIECES\\MOVIE.MPG ...\nRuntime error 101 in ");
-    s.expect("C:\\PIECES\\MOVIE.MPG\n");
+    pastetest::diskpaste(s, 'A', "MOVIE.MPG", "C:\\OUT");
+    for (int n = 1; n <= 3; ++n) {
+        s.expect(pastetest::diskprompt(n));
+        s.drive('A', tmp.path() / ("DISK" + std::to_string(n)));
+        s.key('\n');
+        s.expect("Pasting of 400 bytes in C:\\OUT\\MOVIE.MPG ...\n");
+    }
+    s.expect("Runtime error 101 in ");
+    s.expect("C:\\OUT\\MOVIE.MPG\n");
     EXPECT_EQ(s.exitcode(), 101);
     EXPECT_EQ(s.output().find(PasteDone), std::string::npos);
     // The rebuilt file stays, as large as the limit: pieces 1, 2 and half of 3.
-    EXPECT_TRUE(readbytes(tmp.path() / "PIECES/MOVIE.MPG") ==
+    EXPECT_TRUE(readbytes(tmp.path() / "OUT/MOVIE.MPG") ==
                 pastetest::joined(parts).substr(0, 1000));
     for (int n = 1; n <= 3; ++n) {
-        EXPECT_TRUE(readbytes(tmp.path() / "PIECES" / ("MOVIE" + pastetest::suffix(n))) ==
+        EXPECT_TRUE(readbytes(tmp.path() / ("DISK" + std::to_string(n)) /
+                              ("MOVIE" + pastetest::suffix(n))) ==
                     pastetest::piece(parts[n - 1], n == 3));
     }
 }

@@ -2,12 +2,18 @@
 // the largest file of its file system (FAT's 4 GiB - 1, imitated by the test
 // drive table) and the process's file-size limit (as `ulimit -f` sets it). A
 // disk cut makes smaller pieces and goes on to the next disk; a cut into a
-// directory whose pieces would not fit is refused before it starts.
+// directory whose pieces would not fit is refused before it starts, and so is
+// a paste from a directory whose rebuilt file would not fit.
 #include "cut_steps.h"
 #include "fault_support.h"
 #include "paste_support.h"
 
 using namespace cutsteps;
+using pastetest::dirpaste;
+using pastetest::joined;
+using pastetest::menuexit;
+using pastetest::stretches;
+using pastetest::writeseries;
 
 namespace {
 
@@ -85,6 +91,43 @@ TEST(FaultSizeLimit, DirectoryCutWhosePiecesWouldNotFitIsRefusedBeforeItStarts) 
             endcut(s);
             EXPECT_EQ(s.output().find("Checking free size..."), std::string::npos);
             EXPECT_TRUE(fs::is_empty(tmp.path() / "OUT"));
+        }
+    }
+}
+
+TEST(FaultSizeLimit, DirectoryPasteWhoseFileWouldNotFitIsRefusedBeforeTheFileIsMade) {
+    struct Case {
+        int pieces;
+        std::size_t data;  ///< data bytes of each piece
+    };
+    // The rebuilt file holds the pieces' data only, not their headers.
+    const Case cases[] = {{2, 500}, {3, 334}, {3, 600}};
+    for (const Cap cap : {Cap::ProcessLimit, Cap::FileSystem}) {
+        for (const Case& c : cases) {
+            const std::size_t bigsize = c.pieces * c.data;
+            SCOPED_TRACE(std::string(nameof(cap)) + ", " + std::to_string(bigsize) + " bytes");
+            TempDir tmp;
+            const auto parts = stretches(c.pieces, c.data);
+            writeseries(tmp, "PIECES", "MOVIE", parts);
+            Scenario s = Scenario::withDriveC(tmp.path());
+            capped(s, cap, 'D', tmp.dir("OUT"), -1);
+            dirpaste(s, "C:\\PIECES", "MOVIE.MPG", 'n');
+            typedir(s, "D:\\");
+            if (bigsize <= 1000) {
+                s.expect("Pasting successfully completed!");
+                s.line("");
+                menuexit(s);
+                EXPECT_EQ(readbytes(tmp.path() / "OUT/MOVIE.MPG"), joined(parts));
+                continue;
+            }
+            s.expect("Error: the big file of " + std::to_string(bigsize) +
+                     " bytes does not fit on specified drive!\n"
+                     "The largest file there holds 1000 bytes.\n"
+                     "Push <<ENTER>> to exit program and choose another drive!\n");
+            s.line("");
+            EXPECT_EQ(s.exitcode(), 0);
+            EXPECT_EQ(s.output().find("Pasting of "), std::string::npos);
+            EXPECT_FALSE(fs::exists(tmp.path() / "OUT/MOVIE.MPG"));
         }
     }
 }

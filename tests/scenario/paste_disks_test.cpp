@@ -7,16 +7,6 @@ using namespace pastetest;
 
 namespace {
 
-/// Disks DISK1, DISK2 ... in the temporary directory, piece n on disk n.
-std::vector<std::string> makedisks(const TempDir& tmp, int count, std::size_t size) {
-    const auto parts = stretches(count, size);
-    for (int n = 1; n <= count; ++n) {
-        tmp.file("DISK" + std::to_string(n) + "/MOVIE" + suffix(n),
-                 piece(parts[n - 1], n == count));
-    }
-    return parts;
-}
-
 /// Puts disk n into drive A and answers its prompt.
 void insert(Scenario& s, const TempDir& tmp, int n) {
     s.expect(diskprompt(n));

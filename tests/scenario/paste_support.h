@@ -39,6 +39,16 @@ inline void writeseries(const TempDir& tmp, const fs::path& dir, std::string_vie
     }
 }
 
+/// Disks DISK1, DISK2 ... in the temporary directory, piece n on disk n.
+inline std::vector<std::string> makedisks(const TempDir& tmp, int count, std::size_t size) {
+    const auto parts = stretches(count, size);
+    for (int n = 1; n <= count; ++n) {
+        tmp.file("DISK" + std::to_string(n) + "/MOVIE" + suffix(n),
+                 piece(parts[n - 1], n == count));
+    }
+    return parts;
+}
+
 /// All of `parts` one after the other.
 inline std::string joined(const std::vector<std::string>& parts, std::size_t count = SIZE_MAX) {
     std::string all;

@@ -1,0 +1,18 @@
+#include "paste/checklargestfile.h"
+
+#include "dialogue/dialogue.h"
+#include "platform/platform.h"
+#include "util/pathtext.h"
+
+void checklargestfile(std::string_view destination, std::int64_t bigsize) {
+    const std::int64_t largestfile = dos_maxfilesize(drivenum(destination.front()));
+    if (largestfile < 0 || bigsize <= largestfile) {
+        return;
+    }
+    errorline("Error: the big file of " + numstr(bigsize) +
+              " bytes does not fit on specified drive!");
+    con_writeln("The largest file there holds " + numstr(largestfile) + " bytes.");
+    con_writeln("Push <<ENTER>> to exit program and choose another drive!");
+    con_readline();
+    program_halt(0);
+}
