@@ -58,7 +58,7 @@ void opendrive(BrowseState& state) {
     const std::int16_t drive = drivenum(name.empty() ? '\0' : name.front());
     if (drive == -1 || dos_diskfree(drive) == -1) {
         state.message = "Drive invalid or not ready!";
-        listdir(MyComputer);
+        state.more = listdir(MyComputer);
     } else {
         browseto(state, name);
     }

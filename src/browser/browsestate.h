@@ -15,6 +15,8 @@ struct BrowseState {
     std::string message;
     /// The pending message was drawn in this pass.
     bool messagedrawn = false;
+    /// The directory shown holds more entries than are listed.
+    bool more = false;
 };
 
 /// A directory path the browser can show: any trailing backslash dropped
@@ -28,6 +30,11 @@ bool browsable(std::string_view path);
 void browseto(BrowseState& state, std::string_view path);
 /// Draws the browser screen over what is on it.
 void drawbrowser(BrowseState& state);
+/// Draws the panel below the key help: what the 8.3 list cannot show of the
+/// highlighted entry (its real name, size and date; a drive's mount point,
+/// free space and size) and the note that a directory holds more entries
+/// than are listed.
+void drawpanel(const BrowseState& state);
 /// Acts on a key other than ENTER and ESC as the browser's key table says.
 void browsekey(BrowseState& state, int key, bool extended);
 /// The path of the highlighted entry, blanks removed (the result on ENTER).

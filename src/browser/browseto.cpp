@@ -3,5 +3,5 @@
 
 void browseto(BrowseState& state, std::string_view path) {
     state.BrowsePath = browsepath(path);
-    listdir(state.BrowsePath);
+    state.more = listdir(state.BrowsePath);
 }

@@ -65,8 +65,9 @@ inline const DirEntry& slot(const DirTable& table, int n) {
 
 /// Clears the screen and fills the listing from the directory `path` (no
 /// trailing backslash), or with the drives when the path is "My Computer";
-/// the highlight goes to slot 1, row 1.
-void listdir(std::string_view path);
+/// the highlight goes to slot 1, row 1. True when the directory holds more
+/// entries than the table (only the first 1000 are listed).
+bool listdir(std::string_view path);
 /// Sorts the slots of a table by `Name`, in place.
 void sortlist(DirTable& list);
 /// Puts slot `from` of `source` into `target` at `position`, moving the

@@ -91,4 +91,5 @@ void drawbrowser(BrowseState& state) {
     for (int row = 1; row <= PageRows; ++row) {
         drawrow(row);
     }
+    drawpanel(state);
 }

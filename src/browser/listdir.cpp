@@ -31,18 +31,29 @@ void addentry(const SearchRec& rec) {
     entry.SizeText.padto(SizeWidth);
 }
 
+bool dots(const SearchRec& rec) {
+    return rec.name == "." || rec.name == "..";
+}
+
 /// The entries of the directory, "." and ".." left out. The table holds
 /// 1000: reading stops there, so a larger directory shows its first 1000.
-void listentries(std::string_view path) {
+/// True when there are more than that.
+bool listentries(std::string_view path) {
     std::string pattern(path);
     pattern += "\\*.*";
     SearchRec rec;
-    for (int err = dos_findfirst(pattern, AttrAny, rec); err == 0 && DirCount < DirSlots;
-         err = dos_findnext(rec)) {
-        if (rec.name != "." && rec.name != "..") {
+    int err = dos_findfirst(pattern, AttrAny, rec);
+    for (; err == 0 && DirCount < DirSlots; err = dos_findnext(rec)) {
+        if (!dots(rec)) {
             addentry(rec);
         }
     }
+    for (; err == 0; err = dos_findnext(rec)) {
+        if (!dots(rec)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Every drive whose size can be queried, as "a:" to "z:".
@@ -59,7 +70,7 @@ void listdrives() {
 
 }  // namespace
 
-void listdir(std::string_view path) {
+bool listdir(std::string_view path) {
     con_textcolor(LightGray);
     con_textbackground(Black);
     con_clrscr();
@@ -67,10 +78,12 @@ void listdir(std::string_view path) {
     DirCount = 0;
     DirTop = 1;
     DirCursor = 1;
+    bool more = false;
     if (path == MyComputer) {
         listdrives();
     } else {
-        listentries(path);
+        more = listentries(path);
     }
     sortlist(DirList);
+    return more;
 }

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct SearchEntry {
     std::string name;
     std::int64_t size = 0;
     std::uint8_t attr = 0;
+    std::string hostname;
+    FileDate date;
 };
 
 struct SearchState {
@@ -25,6 +28,14 @@ struct SearchState {
 };
 
 namespace {
+
+FileDate filedate(std::time_t when) {
+    std::tm local{};
+    if (localtime_r(&when, &local) == nullptr) {
+        return {};
+    }
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
 
 /// The directory part of a search pattern (with its separator) and the name part.
 struct PatternParts {
@@ -55,6 +66,8 @@ SearchEntry searchentry(const std::string& dir, const std::string& hostname, std
     entry.name = std::move(dosname);
     entry.attr = statattr(st, hostname);
     entry.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    entry.hostname = hostname;
+    entry.date = filedate(st.st_mtime);
     return entry;
 }
 
@@ -68,7 +81,7 @@ void wildcardsearch(const std::string& dir, bool root, std::string_view pattern,
     if (!root && (attrmask & AttrDirectory) != 0) {
         for (const char* dots : {".", ".."}) {
             if (dosmatch(pattern, dots)) {
-                found.push_back(SearchEntry{dots, 0, AttrDirectory});
+                found.push_back(SearchEntry{dots, 0, AttrDirectory, dots, {}});
             }
         }
     }
@@ -106,6 +119,8 @@ int deliver(SearchRec& rec) {
     rec.name = entry.name;
     rec.size = entry.size;
     rec.attr = entry.attr;
+    rec.hostname = entry.hostname;
+    rec.date = entry.date;
     return ErrNone;
 }
 

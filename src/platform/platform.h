@@ -79,6 +79,8 @@ int con_readkey();
 /// bytes are kept.
 std::string con_readline();
 
+/// The columns of the screen the UTF-8 `text` takes.
+int con_columns(std::string_view text);
 /// How many bytes of the UTF-8 `text` fill at most `columns` columns of the
 /// screen, cut only between characters (a wide character takes two columns).
 std::size_t con_fitbytes(std::string_view text, int columns);
@@ -174,6 +176,11 @@ std::int64_t dos_disksize(int drive);
 /// process's file-size limit; -1 when nothing caps it (or there is no drive).
 std::int64_t dos_maxfilesize(int drive);
 
+/// The host directory that is a drive's root ("/" for C:, the mount point of
+/// a removable medium), numbered as for `dos_diskfree`; empty when there is
+/// no such drive.
+std::string dos_driveroot(int drive);
+
 /// The current directory of a drive (0 = current) in DOS form: "C:\home\ann",
 /// a root as "C:\".
 std::string dos_getdir(int drive);
@@ -204,6 +211,15 @@ int dos_restorefattr();
 /// The entries a search has still to deliver; the platform's own.
 struct SearchState;
 
+/// A moment in local time, to the minute: when a file was last changed.
+struct FileDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+};
+
 /// One directory entry of a search, and the search itself.
 struct SearchRec {
     SearchRec();
@@ -214,6 +230,8 @@ struct SearchRec {
     std::string name;       ///< DOS name, at most 12 characters
     std::int64_t size = 0;  ///< bytes
     std::uint8_t attr = 0;
+    std::string hostname;  ///< the entry's own name on the host, which `name` may shorten
+    FileDate date;         ///< when the entry was last changed
     std::unique_ptr<SearchState> search;  ///< for dos_findnext
 };
 /// Starts a search: `pattern` is a directory, a backslash and a name pattern

@@ -97,6 +97,10 @@ int textcolumns(std::string_view text) {
     return columns;
 }
 
+int con_columns(std::string_view text) {
+    return textcolumns(text);
+}
+
 std::size_t con_fitbytes(std::string_view text, int columns) {
     std::size_t at = 0;
     for (int used = 0; at < text.size();) {

@@ -1,0 +1,8 @@
+#include "platform/drivetable.h"
+#include "platform/platform.h"
+
+std::string dos_driveroot(int drive) {
+    const auto table = drivetable();
+    const Drive* found = drivenumbered(table, drive);
+    return found == nullptr ? std::string() : found->root;
+}
