@@ -13,6 +13,8 @@
 std::uint8_t statattr(const struct stat& st, std::string_view name);
 /// True when the read-only attribute holds for this mode.
 bool readonlymode(mode_t mode);
+/// Sets read-only (and keeps the rest as the host allows). Returns the DOS error.
+int dos_setfattr(std::string_view path, std::uint8_t attr);
 /// Stats `hostpath` following links; a dangling link is stat'ed itself.
 /// Returns 0 or the errno value.
 int hoststat(const std::string& hostpath, struct stat& st);

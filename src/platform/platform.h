@@ -196,11 +196,10 @@ bool dos_samefile(std::string_view a, std::string_view b);
 /// Reads the attributes of the file or directory at `path`; `attr` is 0 when
 /// the query fails. Returns the DOS error, 0 on success.
 int dos_getfattr(std::string_view path, std::uint8_t& attr);
-/// Sets read-only (and keeps the rest as the host allows). Returns the DOS error.
-int dos_setfattr(std::string_view path, std::uint8_t attr);
-/// Sets the attributes as `dos_setfattr` does, for a while: what the file had
-/// is put back by `dos_restorefattr`, or else when the program ends, however
-/// it ends (normal end, break, signal, run-time error). One file at a time.
+/// Sets the attributes (read-only; the rest as the host allows) for a while:
+/// what the file had is put back by `dos_restorefattr`, or else when the
+/// program ends, however it ends (normal end, break, signal, run-time error).
+/// One file at a time.
 /// Returns the DOS error; after an error nothing is to be put back.
 int dos_setfattr_for_now(std::string_view path, std::uint8_t attr);
 /// Puts back what `dos_setfattr_for_now` changed, on the host file its path

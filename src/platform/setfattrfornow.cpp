@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/attributes.h"
 #include "platform/doserror.h"
 #include "platform/dosname.h"
 #include "platform/exitrestore.h"

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "disktest.h"
+#include "platform/attributes.h"
 #include "platform/doserror.h"
 
 namespace {

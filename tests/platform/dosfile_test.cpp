@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "disktest.h"
+#include "platform/attributes.h"
 #include "platform/doserror.h"
 #include "platform/filebuffer.h"
 
