@@ -208,3 +208,28 @@ TEST(CliSignal, ASignalDuringACutRemovesThePiecesMadeSoFar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliSpace, CutAndPasteRefuseAMediumWithoutRoomBeforeWriting) {
+    // A medium of 16 KiB: a source of 20000 bytes does not fit as pieces,
+    // and its pieces cut elsewhere do not fit as the rebuilt file.
+    TempDir tmp;
+    tmp.patterned("src.bin", 20000);
+    tmp.dir("small");
+    const std::string t = TANDREL_BIN;
+    const ProgramRun r = runshell("mount -t tmpfs -o size=16k none small 2>/dev/null || exit 77\n" +
+                                      t + " cut src.bin --pieces 2 -o small 2>&1; echo $?\n" + t +
+                                      " cut src.bin --pieces 2 >/dev/null && " + t +
+                                      " paste src.pr1 -o small/back 2>&1; echo $?\n"
+                                      "ls -A small; umount small",
+                                  tmp.path());
+    if (r.exitcode == 77) {
+        GTEST_SKIP() << "no tmpfs mount here";
+    }
+    EXPECT_EQ(r.out,
+              "tandrel: small: not enough free space: 20030 bytes needed, 16384 free\n1\n"
+              "tandrel: small: not enough free space: 20000 bytes needed, 16384 free\n1\n");
+}
+
+}  // namespace
