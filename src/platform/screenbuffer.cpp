@@ -24,9 +24,22 @@ ScreenCell blank(const Screen& s) {
     return c;
 }
 
+/// Before the cells `first` to `last` of a row change: a wide character
+/// that only half of them hold goes whole, as on a terminal.
+void unsplit(Screen& s, int first, int last, int row) {
+    if (cell(s, first, row).covered && first > 1) {
+        cell(s, first - 1, row) = blank(s);
+    }
+    if (cell(s, last, row).wide && !cell(s, last, row).covered && last < Screen::Columns) {
+        cell(s, last + 1, row) = blank(s);
+    }
+}
+
 void erase(Screen& s, int column, int row, int count) {
-    for (int i = 0; i < count && column + i <= Screen::Columns; ++i) {
-        cell(s, column + i, row) = blank(s);
+    const int last = std::min(Screen::Columns, column + count - 1);
+    unsplit(s, column, last, row);
+    for (int i = column; i <= last; ++i) {
+        cell(s, i, row) = blank(s);
     }
 }
 
@@ -52,7 +65,8 @@ std::vector<int> parameters(std::string_view text) {
         if (c == ';') {
             numbers.push_back(0);
         } else if (c >= '0' && c <= '9') {
-            numbers.back() = numbers.back() * 10 + (c - '0');
+            // Far past the screen's edge is as good as any larger number.
+            numbers.back() = std::min(9999, numbers.back() * 10 + (c - '0'));
         }
     }
     return numbers;
@@ -118,6 +132,7 @@ void put(Screen& s, std::string_view character, int columns, std::string& out) {
     if (columns == 0) {
         return;
     }
+    unsplit(s, s.column, s.column + columns - 1, s.row);
     ScreenCell& c = cell(s, s.column, s.row);
     std::copy(character.begin(), character.end(), c.glyph.begin());
     c.length = static_cast<std::uint8_t>(character.size());
@@ -151,8 +166,17 @@ void controlbyte(Screen& s, char c) {
     }
 }
 
+/// The bytes of a character broken off: each shows as one column, as a
+/// terminal shows a byte it cannot read.
+void strays(Screen& s, std::string& out) {
+    const std::string held = std::exchange(s.character, {});
+    for (const char c : held) {
+        put(s, std::string_view(&c, 1), 1, out);
+    }
+}
+
 /// A byte of text that is not a control: a character of its own, or part of
-/// a UTF-8 sequence. A sequence broken off shows one column for its bytes.
+/// a UTF-8 sequence.
 void feedcharacter(Screen& s, char c, std::string& out) {
     if (!s.character.empty()) {
         if (utf8continuation(c)) {
@@ -163,7 +187,7 @@ void feedcharacter(Screen& s, char c, std::string& out) {
             }
             return;
         }
-        put(s, std::exchange(s.character, {}), 1, out);
+        strays(s, out);
     }
     if (utf8announced(static_cast<unsigned char>(c)) > 0) {
         s.character = c;
@@ -187,8 +211,8 @@ void feedbyte(Screen& s, char c, std::string& out) {
         return;
     }
     const auto byte = static_cast<unsigned char>(c);
-    if (!s.character.empty() && (byte < 0x20 || byte == 0x7F)) {
-        put(s, std::exchange(s.character, {}), 1, out);
+    if (byte < 0x20 || byte == 0x7F) {
+        strays(s, out);
     }
     if (byte == 0x1B) {
         s.sequence = c;
