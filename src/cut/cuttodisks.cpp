@@ -32,20 +32,28 @@ void estimatedisks(std::int64_t sourcesize, std::int64_t capacity) {
     con_writeln();
 }
 
-/// The free bytes of the disk in the drive as far as one file can use them:
-/// no more than the largest file the drive holds, plus the bytes left free.
-std::int64_t usablebytes(std::int64_t freebytes) {
+/// The largest piece file, header included, that the disk in the drive takes
+/// in `freebytes`: what fits in them beside the file system's block map, and
+/// no more than the largest file the drive holds.
+std::int64_t largestpiecefile(std::int64_t freebytes) {
+    const std::int64_t fit = dos_largestfit(DriveNumber, freebytes);
     const std::int64_t largest = dos_maxfilesize(DriveNumber);
-    return largest >= 0 ? std::min(freebytes, largest - HeaderSize + DiskReserve) : freebytes;
+    return largest >= 0 ? std::min(fit, largest) : fit;
 }
 
-/// The refusal when the drive's largest file cannot even hold a header and a byte.
-bool piecefits(std::int64_t piecelength) {
+/// The free bytes of the disk in the drive as far as one file can use them:
+/// no more than its largest piece file, plus the bytes left free.
+std::int64_t usablebytes(std::int64_t freebytes) {
+    return std::min(freebytes, largestpiecefile(freebytes) - HeaderSize + DiskReserve);
+}
+
+/// The refusal when the disk cannot even hold a header and a byte.
+bool piecefits(std::int64_t piecelength, std::int64_t freebytes) {
     if (piecelength >= 1) {
         return true;
     }
     errorline("Error: drive " + std::string(1, DriveLetter) + ": holds no file of more than " +
-              numstr(dos_maxfilesize(DriveNumber)) + " bytes; no piece fits!");
+              numstr(largestpiecefile(freebytes)) + " bytes; no piece fits!");
     con_writeln("Press <<ENTER>>");
     con_readline();
     return false;
@@ -85,7 +93,7 @@ bool writedisks(DosFile& source, std::int64_t sourcesize, std::int64_t freebytes
     std::int64_t remaining = sourcesize;
     for (;;) {
         const std::int64_t room = usablebytes(freebytes) - DiskReserve;
-        if (!piecefits(room)) {
+        if (!piecefits(room, freebytes)) {
             return false;
         }
         const std::int64_t piecelength = nextpiece(room, remaining);

@@ -26,7 +26,7 @@ DriveSpace hostspace(const std::string& root) {
         return {};
     }
     return {blocks(figures.f_bavail, figures.f_frsize), blocks(figures.f_blocks, figures.f_frsize),
-            hostlargestfile(root)};
+            hostlargestfile(root), hostmapblock(root)};
 }
 
 std::int64_t dos_diskfree(int drive) {

@@ -19,6 +19,9 @@ struct DriveSpace {
     std::int64_t free = -1;
     std::int64_t size = -1;
     std::int64_t largestfile = -1;
+    /// The block size of a file system that keeps a file's block map in data
+    /// blocks (ext2, ext3, ext4), -1 for one that keeps it apart (FAT, tmpfs).
+    std::int64_t mapblock = -1;
 };
 
 // drivetable() (drivetable.h) is the first of the three.
@@ -37,5 +40,8 @@ DriveSpace hostspace(const std::string& root);
 /// The largest file the file system holding `root` can hold (statfs: FAT
 /// keeps sizes in 32 bits); -1 when it has no cap of that kind.
 std::int64_t hostlargestfile(const std::string& root);
+/// The block size of the file system holding `root` when it keeps a file's
+/// block map in data blocks (statfs: ext2, ext3, ext4); -1 otherwise.
+std::int64_t hostmapblock(const std::string& root);
 /// Writes all `size` bytes at `offset` of `fd`, as far as the host takes them.
 int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);

@@ -147,11 +147,11 @@ TEST(HarnessText, OccurrencesOverlapAndCNotationEscapes) {
 TEST(HarnessDrives, TableFileHoldsOneDriveALine) {
     TempDir dir;
     writedrivetable(dir / "drives",
-                    {{'A', {dir / "DISK", 1440, true}}, {'C', {dir.path(), -1, false, 4095}}},
+                    {{'A', {dir / "DISK", 1440, true}}, {'C', {dir.path(), -1, false, 4095, 1024}}},
                     {{dir / "STICK", 2000}});
-    EXPECT_EQ(readbytes(dir / "drives"), "A\t" + (dir / "DISK").string() + "\t1440\t1\t-1\nC\t" +
-                                             dir.path().string() + "\t-1\t0\t4095\n*\t" +
-                                             (dir / "STICK").string() + "\t2000\t0\t-1\n");
+    EXPECT_EQ(readbytes(dir / "drives"),
+              "A\t" + (dir / "DISK").string() + "\t1440\t1\t-1\t-1\nC\t" + dir.path().string() +
+                  "\t-1\t0\t4095\t1024\n*\t" + (dir / "STICK").string() + "\t2000\t0\t-1\t-1\n");
     EXPECT_FALSE(fs::exists(dir / "drives.new"));
 }
 

@@ -13,7 +13,8 @@ void writedrivetable(const std::filesystem::path& file, const DriveTable& table,
         std::ofstream out(aside, std::ios::trunc);
         const auto line = [&out](char letter, const DriveEntry& entry) {
             out << letter << '\t' << entry.dir.string() << '\t' << entry.capacity << '\t'
-                << (entry.readonly ? 1 : 0) << '\t' << entry.largestfile << '\n';
+                << (entry.readonly ? 1 : 0) << '\t' << entry.largestfile << '\t' << entry.mapblock
+                << '\n';
         };
         for (const auto& [letter, entry] : table) {
             line(letter, entry);

@@ -14,6 +14,7 @@ struct DriveEntry {
     std::int64_t capacity = -1;
     bool readonly = false;
     std::int64_t largestfile = -1;
+    std::int64_t mapblock = -1;
 };
 /// The drives by their upper-case letters.
 using DriveTable = std::map<char, DriveEntry>;

@@ -43,10 +43,11 @@ class Scenario {
 
     /// Test executable only: the drive `letter` is the host directory `dir`,
     /// with a capacity in bytes (-1: the host's own), write protection and
-    /// the largest file it holds (-1: no cap of its own, as FAT has).
+    /// the largest file it holds (-1: no cap of its own, as FAT has) and the
+    /// block size of an ext2-like block map kept in data blocks (-1: none).
     /// Takes effect at the program's next drive query.
     void drive(char letter, const fs::path& dir, std::int64_t capacity = -1, bool readonly = false,
-               std::int64_t largestfile = -1);
+               std::int64_t largestfile = -1, std::int64_t mapblock = -1);
     /// Test executable only: the directory `dir` (a medium of `capacity`
     /// bytes, -1: the host's own) is mounted as the next medium of the mount
     /// table, and the program gives it its letter; `unmount` takes it away.

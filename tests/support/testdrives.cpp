@@ -20,6 +20,7 @@ struct TableDrive {
     Drive drive;
     std::int64_t capacity = -1;
     std::int64_t largestfile = -1;
+    std::int64_t mapblock = -1;
 };
 
 /// The drive table tests put in place of the host's.
@@ -54,7 +55,8 @@ std::string rootof(const std::string& directory) {
 
 TableDrive drivefrom(const TestDrive& test) {
     const char letter = static_cast<char>(asciiupper(std::string(1, test.letter))[0]);
-    return {Drive{letter, rootof(test.directory), test.readonly}, test.capacity, test.largestfile};
+    return {Drive{letter, rootof(test.directory), test.readonly}, test.capacity, test.largestfile,
+            test.mapblock};
 }
 
 std::int64_t bytesfield(const std::string& field) {
@@ -62,10 +64,10 @@ std::int64_t bytesfield(const std::string& field) {
 }
 
 /// One line of the table file: letter, TAB, directory, TAB, capacity, TAB,
-/// 0 or 1, TAB, largest file.
+/// 0 or 1, TAB, largest file, TAB, map block size.
 bool parseline(const std::string& line, TestDrive& drive) {
     std::istringstream in(line);
-    std::string letter, directory, capacity, readonly, largestfile;
+    std::string letter, directory, capacity, readonly, largestfile, mapblock;
     if (!std::getline(in, letter, '\t') || letter.size() != 1 ||
         !std::getline(in, directory, '\t') || directory.empty()) {
         return false;
@@ -73,11 +75,13 @@ bool parseline(const std::string& line, TestDrive& drive) {
     std::getline(in, capacity, '\t');
     std::getline(in, readonly, '\t');
     std::getline(in, largestfile, '\t');
+    std::getline(in, mapblock, '\t');
     drive.letter = letter[0];
     drive.directory = directory;
     drive.capacity = bytesfield(capacity);
     drive.readonly = !readonly.empty() && readonly[0] == '1';
     drive.largestfile = bytesfield(largestfile);
+    drive.mapblock = bytesfield(mapblock);
     return true;
 }
 
@@ -100,7 +104,7 @@ void lettermedia(std::vector<TableDrive>& drives) {
     for (const Drive& drive : giveletters(media, letters, taken)) {
         for (const TableDrive& entry : unlettered) {
             if (entry.drive.root == drive.root) {
-                drives.push_back({drive, entry.capacity, entry.largestfile});
+                drives.push_back({drive, entry.capacity, entry.largestfile, entry.mapblock});
             }
         }
     }
@@ -125,8 +129,8 @@ std::vector<TableDrive> tabledrives() {
     return table.file.empty() ? table.drives : readtablefile(table.file);
 }
 
-/// The table's own entry for `drive`: its capacity and largest file, -1 each
-/// for the host's own (or no table).
+/// The table's own entry for `drive`: its capacity, largest file and map
+/// block size, -1 each for the host's own (or no table).
 TableDrive entryof(const Drive& drive) {
     if (testtable().active) {
         for (const TableDrive& entry : tabledrives()) {
@@ -135,14 +139,41 @@ TableDrive entryof(const Drive& drive) {
             }
         }
     }
-    return {drive, -1, -1};
+    return {drive, -1, -1, -1};
 }
 
-std::int64_t capacityof(const Drive& drive) {
-    return entryof(drive).capacity;
+std::int64_t ceildiv(std::int64_t a, std::int64_t b) {
+    return (a + b - 1) / b;
+}
+
+/// The bytes a file of `size` bytes takes on `entry`'s medium: its bytes and,
+/// with a map block size, its indirect blocks.
+std::int64_t takenbytes(const TableDrive& entry, std::int64_t size) {
+    if (entry.mapblock <= 0) {
+        return size;
+    }
+    return size + entry.mapblock * ext2mapblocks(ceildiv(size, entry.mapblock), entry.mapblock / 4);
 }
 
 }  // namespace
+
+std::int64_t ext2mapblocks(std::int64_t data, std::int64_t per) {
+    std::int64_t rest = data - 12;
+    if (rest <= 0) {
+        return 0;
+    }
+    std::int64_t blocks = 1;
+    rest -= per;
+    if (rest <= 0) {
+        return blocks;
+    }
+    blocks += 1 + ceildiv(std::min(rest, per * per), per);
+    rest -= per * per;
+    if (rest <= 0) {
+        return blocks;
+    }
+    return blocks + 1 + ceildiv(rest, per * per) + ceildiv(rest, per);
+}
 
 void set_test_drives(std::vector<TestDrive> drives) {
     TestTable& table = testtable();
@@ -183,6 +214,11 @@ DriveSpace drivespace(const Drive& drive) {
     if (entry.largestfile >= 0) {
         space.largestfile = entry.largestfile;
     }
+    if (testtable().active) {
+        // A drive of the table maps its files as its own column says, not as
+        // the host's file system under its directory does.
+        space.mapblock = entry.mapblock;
+    }
     if (entry.capacity >= 0) {
         space.free = std::max<std::int64_t>(0, entry.capacity - storedbytes(drive.root));
         space.size = entry.capacity;
@@ -192,16 +228,29 @@ DriveSpace drivespace(const Drive& drive) {
 
 int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
             std::size_t& stored) {
-    const std::int64_t capacity = capacityof(drive);
+    const TableDrive entry = entryof(drive);
     struct stat st {};
-    if (capacity < 0 || fstat(fd, &st) != 0) {
+    if (entry.capacity < 0 || fstat(fd, &st) != 0) {
         return writeall(fd, offset, data, size, stored);
     }
-    // Only what leaves the stored bytes within the capacity reaches the file.
-    const std::int64_t room = std::max<std::int64_t>(0, capacity - storedbytes(drive.root));
-    const std::int64_t end = static_cast<std::int64_t>(st.st_size) + room;
-    const auto fits = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(end - offset, 0, static_cast<std::int64_t>(size)));
+    // Only what leaves the stored bytes, and the file's map, within the
+    // capacity reaches the file.
+    const auto now = static_cast<std::int64_t>(st.st_size);
+    const std::int64_t room = std::max<std::int64_t>(0, entry.capacity - storedbytes(drive.root));
+    const auto takes = [&](std::int64_t count) {
+        return takenbytes(entry, std::max(now, offset + count)) - now <= room;
+    };
+    std::int64_t low = 0;
+    std::int64_t high = static_cast<std::int64_t>(size);
+    while (low < high) {
+        const std::int64_t mid = low + (high - low + 1) / 2;
+        if (takes(mid)) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    const auto fits = static_cast<std::size_t>(low);
     const int err = writeall(fd, offset, data, fits, stored);
     return err != ErrNone ? err : stored < size ? ErrDiskWrite : ErrNone;
 }

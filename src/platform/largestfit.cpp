@@ -1,0 +1,11 @@
+#include "platform/driveseam.h"
+#include "platform/platform.h"
+
+std::int64_t dos_largestfit(int drive, std::int64_t freebytes) {
+    const auto table = drivetable();
+    const Drive* found = drivenumbered(table, drive);
+    if (found == nullptr || freebytes < 0) {
+        return freebytes;
+    }
+    return mappedfit(freebytes, drivespace(*found).mapblock);
+}
