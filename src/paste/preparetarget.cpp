@@ -1,9 +1,11 @@
 #include "paste/preparetarget.h"
 
 #include <string>
+#include <vector>
 
 #include "dialogue/dialogue.h"
 #include "paste/piecepath.h"
+#include "paste/piecepresent.h"
 #include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 #include "util/pathfits.h"
@@ -22,20 +24,31 @@ namespace {
     program_halt(0);
 }
 
-/// True when the rebuilt file would be none of the pieces in `place`;
-/// otherwise the refusal (a beep, the message, ENTER).
-bool notapiece(std::string_view rebuilt, std::string_view place) {
+/// True when the rebuilt file `rebuilt` would be none of the pieces in
+/// `place`; otherwise the refusal (a beep, the message, ENTER).
+bool notapiece(const std::string& rebuilt, std::string_view place) {
+    // By name: every piece name, those of later disks included, against the
+    // rebuilt file's names in its directory, without looking any of them up.
+    std::vector<std::string> names;
     for (int n = 1; n <= MaxPieces; ++n) {
-        if (dos_samefile(rebuilt, piecepath(place, n))) {
-            errorline("Error: the big file " + std::string(rebuilt) +
-                      " would be one of its own pieces!");
-            con_writeln("Give the big file another name or another destination.");
-            con_writeln("Press <<Enter>>");
-            con_readline();
-            return false;
+        names.push_back(SourceName + piecesuffix(n));
+    }
+    bool clash = dos_namedas(rebuilt, place, names);
+    // By device and inode (a link, another way to the same directory): the
+    // pieces the paste reads, up to the first missing one. An absent
+    // rebuilt file is none of them.
+    if (!clash && fileexists(rebuilt)) {
+        for (int n = 1; !clash && piecepresent(piecepath(place, n), n); ++n) {
+            clash = dos_samefile(rebuilt, piecepath(place, n));
         }
     }
-    return true;
+    if (clash) {
+        errorline("Error: the big file " + rebuilt + " would be one of its own pieces!");
+        con_writeln("Give the big file another name or another destination.");
+        con_writeln("Press <<Enter>>");
+        con_readline();
+    }
+    return !clash;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/dosdirectory.h"
 #include "platform/dosname.h"
 #include "platform/filebuffer.h"
 #include "platform/hostpath.h"
@@ -64,6 +68,42 @@ bool dos_samefile(std::string_view a, std::string_view b) {
     // again regardless of letter case.
     return hostparent(first.path) == hostparent(second.path) &&
            asciiequal(hostlastname(first.path), hostlastname(second.path));
+}
+
+bool dos_namedas(std::string_view path, std::string_view dir,
+                 const std::vector<std::string>& names) {
+    const std::string_view given = cutpath(path);
+    const HostName file = resolvedos(given);
+    const HostName place = resolvedos(cutpath(dir));
+    if (file.error != 0 || place.error != 0 || file.root) {
+        return false;
+    }
+    const std::string parent = hostparent(file.path);
+    Identity one;
+    Identity two;
+    const bool samedir =
+        identityof(parent, one) && identityof(place.path, two) ? one == two : parent == place.path;
+    if (!samedir) {
+        return false;
+    }
+    // The name as typed, the entry it finds and, for an entry there, its
+    // alias: a name that equals one of them finds this file.
+    const std::size_t cut = given.find_last_of("\\/:");
+    std::vector<std::string> own{
+        std::string(cut == std::string_view::npos ? given : given.substr(cut + 1)),
+        std::string(hostlastname(file.path))};
+    struct stat st {};
+    if (lstat(file.path.c_str(), &st) == 0) {
+        own.push_back(dosnameof(parent, own.back()));
+    }
+    for (const std::string& name : names) {
+        for (const std::string& mine : own) {
+            if (asciiequal(name, mine)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string file_hostname(const DosFile& f) {

@@ -35,17 +35,8 @@ std::string host_errortext(int error) {
 int host_errmissing() {
     return ENOENT;
 }
-int host_errexists() {
-    return EEXIST;
-}
 int host_errisdir() {
     return EISDIR;
-}
-int host_errnospace() {
-    return ENOSPC;
-}
-int host_errtoolarge() {
-    return EFBIG;
 }
 
 int host_stat(std::string_view path, HostInfo& info) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---------------------------------------------------------------- colours
 
@@ -203,6 +204,13 @@ std::string host_to_dos(std::string_view hostpath);
 /// True when two DOS paths lead to the same file: the same device and inode
 /// when both exist, else the same host path.
 bool dos_samefile(std::string_view a, std::string_view b);
+/// True when one of `names` would find the file at the DOS path `path` in the
+/// directory `dir`, there or once it is created: the path lies in `dir` (the
+/// same directory: device and inode when both exist) and a name equals,
+/// letter case aside, its last name as given, the host name it leads to or,
+/// when the file exists, that name's 8.3 alias. Looks the names up nowhere.
+bool dos_namedas(std::string_view path, std::string_view dir,
+                 const std::vector<std::string>& names);
 
 // ---------------------------------------------------------------- attributes and search
 
@@ -349,13 +357,9 @@ void host_removeonsignal(std::string_view path);
 void host_keeponsignal();
 /// The host's wording of an error number ("No such file or directory").
 std::string host_errortext(int error);
-/// The error number of a missing file, of an existing one, of a path that is
-/// a directory, of a full medium, and of a file too large for its medium.
+/// The error number of a missing file, and of a path that is a directory.
 int host_errmissing();
-int host_errexists();
 int host_errisdir();
-int host_errnospace();
-int host_errtoolarge();
 
 /// Facts about the file at `path`, links followed.
 int host_stat(std::string_view path, HostInfo& info);
@@ -367,7 +371,7 @@ int host_space(std::string_view dir, std::int64_t& freebytes, std::int64_t& larg
 int host_open(std::string_view path, HostHandle& f);
 /// Creates a new file for writing. With `replace` an existing file of that
 /// name is unlinked first (its data is never overwritten in place); without
-/// it an existing name fails with host_errexists().
+/// it an existing name is an error (the host's "file exists").
 int host_create(std::string_view path, bool replace, HostHandle& f);
 /// Creates a new, uniquely named file in `dir` beginning with `prefix`; its
 /// path is given back.

@@ -1,6 +1,6 @@
 // Which file a name leads to: files opened for reading only, an open file
 // held while its name changes meaning, two names of one file, the largest
-// file a drive holds, and an attribute changed for a while.
+// file a drive holds, a name that would find a file, and an attribute changed for a while.
 #include <sys/resource.h>
 
 #include "disktest.h"
@@ -65,6 +65,33 @@ TEST_F(FileIdentity, TwoNamesOfOneFileAreTheSameFile) {
     dir("SUB");
     for (const Case& c : cases) {
         EXPECT_EQ(dos_samefile(c.a, c.b), c.same) << c.a << " and " << c.b;
+    }
+}
+
+TEST_F(FileIdentity, ANameFindsAFileInItsDirectoryByCaseOrAliasWithoutLookingItUp) {
+    file("X.pr1", "piece");
+    file("Holiday part 1.pr2", "long");
+    dir("SUB");
+    fs::create_directory_symlink(root, host("SUB") + "/UP");
+    struct Case {
+        const char* path;
+        const char* dir;
+        std::vector<std::string> names;
+        bool named;
+    };
+    const Case cases[] = {
+        {"A:\\x.PR1", "A:\\", {"X.pr2", "X.pr1"}, true},             // letter case
+        {"A:\\NEW.pr7", "A:\\", {"new.PR7"}, true},                  // not there yet
+        {"A:\\NEW.pr7", "A:\\", {"NEW.pr6", "NEW.pr8"}, false},      // other pieces
+        {"A:\\HOLIDA~1.PR2", "A:\\", {"HOLIDA~1.PR2"}, true},        // alias as given
+        {"A:\\Holiday part 1.pr2", "A:\\", {"holida~1.pr2"}, true},  // the entry's alias
+        {"A:\\Holiday part 1.pr2", "A:\\", {"HOLIDA~1.PR1"}, false},
+        {"A:\\SUB\\UP\\X.pr1", "A:\\", {"X.pr1"}, true},  // the same directory
+        {"A:\\SUB\\X.pr1", "A:\\", {"X.pr1"}, false},     // another one
+        {"A:\\X.pr1", "Q:\\", {"X.pr1"}, false},          // no such drive
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dos_namedas(c.path, c.dir, c.names), c.named) << c.path << " in " << c.dir;
     }
 }
 
