@@ -62,13 +62,19 @@ TEST(FaultSelfOverwrite, ARebuiltFileThatWouldBeAPieceIsRefusedBeforeTheDeleteQu
     struct Case {
         const char* bigname;
         bool fromdisks;
+        int linkto;  ///< the big file is already there as a hard link to this piece (0: not)
     };
-    const Case cases[] = {{"X.pr1", false}, {"x.PR3", false}, {"X.pr2", true}};
+    const Case cases[] = {
+        {"X.pr1", false, 0}, {"x.PR3", false, 0}, {"X.pr2", true, 0}, {"X.dat", false, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bigname);
         TempDir tmp;
         const auto parts = pastetest::stretches(3, 100);
         pastetest::writeseries(tmp, "P", "X", parts);
+        if (c.linkto != 0) {
+            fs::create_hard_link(tmp.path() / "P" / ("X" + pastetest::suffix(c.linkto)),
+                                 tmp.path() / "P" / c.bigname);
+        }
         Scenario s = Scenario::withDriveC(tmp.path());
         s.drive('A', tmp.path() / "P");
         std::string rebuilt;
