@@ -20,6 +20,9 @@ void con_init() {
     if (con.screen && terminal_size(columns, rows) &&
         (columns < ScreenBuffer::Columns || rows < ScreenBuffer::Rows)) {
         consolerefresh();
+    } else if (con.screen && !consoleemit(screenrows())) {
+        // The record's cursor starts top left, where this puts the terminal's.
+        consolefailed();
     }
 }
 

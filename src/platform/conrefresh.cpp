@@ -9,7 +9,7 @@ namespace {
 /// What a terminal too small for the screens shows instead, in lines short
 /// enough for a small window.
 std::string toosmall(int columns, int rows) {
-    return "\x1b[0m\x1b[2J\x1b[H"
+    return "\x1b[r\x1b[0m\x1b[2J\x1b[H"
            "Window too small!\n"
            "Tandrel needs 80x25,\n"
            "this one is " +
@@ -43,6 +43,6 @@ void consoleleave() {
     ConsoleState& con = consolestate();
     consoleclearstatus();
     if (con.terminal && con.screen && !con.visible) {
-        consoleemit("\x1b[0m\x1b[2J\x1b[H" + screentext(con.record));
+        consoleemit("\x1b[r\x1b[0m\x1b[2J\x1b[H" + screentext(con.record));
     }
 }

@@ -254,6 +254,10 @@ int lastused(const Screen& s, int row) {
 
 }  // namespace
 
+std::string screenrows() {
+    return "\x1b[1;" + std::to_string(Screen::Rows) + "r";
+}
+
 std::string screenfeed(ScreenBuffer& screen, std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -264,7 +268,7 @@ std::string screenfeed(ScreenBuffer& screen, std::string_view bytes) {
 }
 
 std::string screenpaint(const ScreenBuffer& screen) {
-    std::string out = "\x1b[0m\x1b[2J";
+    std::string out = screenrows() + "\x1b[0m\x1b[2J";
     for (int row = 1; row <= Screen::Rows; ++row) {
         const int last = lastused(screen, row);
         if (last == 0) {

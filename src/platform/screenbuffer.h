@@ -37,8 +37,15 @@ struct ScreenBuffer {
 /// before a character that would go past column 80, so that the terminal's
 /// rows are the record's rows whatever its width.
 std::string screenfeed(ScreenBuffer& screen, std::string_view bytes);
+/// The bytes that make a terminal scroll only its first 25 rows, as the
+/// record does, also when it has more: a line end on row 25 then moves the
+/// rows up on the terminal as in the record, and a cursor position taken
+/// from the record is where the terminal shows it. They move the cursor to
+/// the top left.
+std::string screenrows();
 /// The bytes that draw the whole record on the terminal, the cursor and the
-/// colours included, as they are.
+/// colours included, as they are, with the terminal's scrolling confined to
+/// the record's rows.
 std::string screenpaint(const ScreenBuffer& screen);
 /// The record's rows as plain lines (trailing blanks dropped), up to the
 /// last row with anything on it.

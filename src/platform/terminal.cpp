@@ -184,6 +184,12 @@ void terminal_raw(bool on) {
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &before);
     tcsetattr(STDIN_FILENO, TCSANOW, on ? &rawmode : &saved);
+    if (!on && screenout) {
+        // The whole window scrolls again, the cursor kept where it is
+        // (setting the scrolling rows moves it to the top).
+        constexpr char WholeWindow[] = "\0337\033[r\0338";  // ESC 7, ESC [ r, ESC 8
+        (void)!write(STDOUT_FILENO, WholeWindow, sizeof WholeWindow - 1);
+    }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

@@ -6,7 +6,8 @@
 /// Installs the signal handlers; when standard input is a terminal, saves
 /// its settings and enters raw mode. True when it is a terminal.
 bool terminal_setup();
-/// Enters (true) or leaves (false) raw mode. Safe in a signal handler.
+/// Enters (true) or leaves (false) raw mode; leaving also lets the whole
+/// window scroll again, the cursor kept where it is. Safe in a signal handler.
 void terminal_raw(bool on);
 /// Leaves raw mode for good: later continues no longer enter it.
 void terminal_end();
