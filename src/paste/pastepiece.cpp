@@ -6,10 +6,13 @@
 #include "util/probes.h"
 
 void pastepiece(const PasteState& state) {
+    // One size query serves the line and the copy: each query resolves the
+    // piece's name and reads its directory entry again.
+    const std::int64_t piecesize = fnamesize(state.piecepath);
     con_write("Pasting of ");
-    con_writenum(fnamesize(state.piecepath) - HeaderSize);
+    con_writenum(piecesize - HeaderSize);
     con_write(" bytes in ");
     con_write(state.rebuiltpath);
     con_writeln(" ...");
-    pieceapp(state.piecepath, HeaderSize + 1, fnamesize(state.piecepath), state.rebuiltpath);
+    pieceapp(state.piecepath, HeaderSize + 1, piecesize, state.rebuiltpath);
 }
