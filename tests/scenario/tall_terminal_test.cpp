@@ -18,25 +18,6 @@ namespace {
 
 using namespace ptytest;
 
-/// The rows of a screen of `columns` by `rows` fed with `output`.
-std::vector<std::string> rowsof(std::string_view output, int columns, int rows) {
-    Screen screen(columns, rows);
-    screen.feed(output);
-    std::vector<std::string> text;
-    for (int row = 1; row <= rows; ++row) {
-        text.push_back(screen.row(row));
-    }
-    return text;
-}
-
-std::string joined(const std::vector<std::string>& rows) {
-    std::string text;
-    for (const auto& row : rows) {
-        text += row + "\n";
-    }
-    return text;
-}
-
 /// What an 80x25 terminal shows of `output`, padded with empty rows to `rows`:
 /// what a larger terminal must show too.
 std::vector<std::string> asonscreen(std::string_view output, int rows) {

@@ -18,25 +18,6 @@ namespace {
 
 using namespace ptytest;
 
-/// The rows of a screen fed with `output`.
-std::vector<std::string> rowsof(std::string_view output, int columns = 80, int rows = 25) {
-    Screen screen(columns, rows);
-    screen.feed(output);
-    std::vector<std::string> text;
-    for (int row = 1; row <= rows; ++row) {
-        text.push_back(screen.row(row));
-    }
-    return text;
-}
-
-std::string joined(const std::vector<std::string>& rows) {
-    std::string text;
-    for (const auto& row : rows) {
-        text += row + "\n";
-    }
-    return text;
-}
-
 /// Where `after` (of at least 80 by 25) does not show what `before` showed,
 /// text and colours, with nothing beyond; empty when it shows the same.
 std::string differences(const Screen& before, const Screen& after) {

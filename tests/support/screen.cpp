@@ -158,3 +158,21 @@ std::string Screen::dump() const {
     }
     return screen;
 }
+
+std::vector<std::string> rowsof(std::string_view output, int columns, int rows) {
+    Screen screen(columns, rows);
+    screen.feed(output);
+    std::vector<std::string> text;
+    for (int row = 1; row <= rows; ++row) {
+        text.push_back(screen.row(row));
+    }
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        text += row + "\n";
+    }
+    return text;
+}

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 
@@ -45,3 +46,9 @@ class Screen {
     int rows_;
     bool lastcr_ = false;  // the last byte fed was CR, so an LF after it needs none
 };
+
+/// The rows of a screen of `columns` by `rows` fed with `output`, trailing
+/// blanks removed.
+std::vector<std::string> rowsof(std::string_view output, int columns = 80, int rows = 25);
+/// Rows as one text, each ended by a line end (for comparisons that print well).
+std::string joined(const std::vector<std::string>& rows);
