@@ -12,6 +12,9 @@
 #include "pieces/pieceapp.h"
 #include "platform/platform.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::pieces;
+
 namespace {
 
 /// The peak resident memory of this process in KiB.

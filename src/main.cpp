@@ -8,10 +8,10 @@
 
 int main(int argc, char** argv) {
     if (argc > 1) {
-        HeaderSize = 15;
-        return runcli(std::vector<std::string_view>(argv, argv + argc));
+        tandrel::pieces::HeaderSize = 15;
+        return tandrel::cli::runcli(std::vector<std::string_view>(argv, argv + argc));
     }
-    con_init();
-    HeaderSize = 15;
-    mainmenu();
+    tandrel::platform::con_init();
+    tandrel::pieces::HeaderSize = 15;
+    tandrel::menu::mainmenu();
 }

@@ -4,6 +4,11 @@
 #include "platform/platform.h"
 #include "util/pathtext.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::util;
+using namespace tandrel::platform;
+
 namespace {
 
 /// The start directory; a directory too deep to browse gives the nearest
@@ -55,3 +60,5 @@ std::string browse(std::string_view startpath) {
     con_clrscr();
     return result;
 }
+
+}  // namespace tandrel::browser

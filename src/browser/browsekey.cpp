@@ -5,6 +5,12 @@
 #include "util/pathtext.h"
 #include "util/probes.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 void cursorup(BrowseState&) {
@@ -128,3 +134,5 @@ void browsekey(BrowseState& state, int key, bool extended) {
         changedrive(state, key);
     }
 }
+
+}  // namespace tandrel::browser

@@ -1,6 +1,10 @@
 #include "browser/browsestate.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::platform;
+
 std::string browsepath(std::string_view path) {
     while (path.size() > 2 && path.back() == '\\') {
         path.remove_suffix(1);
@@ -12,3 +16,5 @@ bool browsable(std::string_view path) {
     constexpr std::size_t LongestName = 12;
     return path.size() + 1 + LongestName <= PathLimit;
 }
+
+}  // namespace tandrel::browser

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::browser {
+
 /// The browser's page holds 20 rows.
 inline constexpr int PageRows = 20;
 
@@ -39,3 +41,5 @@ void drawpanel(const BrowseState& state);
 void browsekey(BrowseState& state, int key, bool extended);
 /// The path of the highlighted entry, blanks removed (the result on ENTER).
 std::string browseresult(const BrowseState& state);
+
+}  // namespace tandrel::browser

@@ -3,6 +3,11 @@
 #include "dialogue/echokey.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 int choicemenu(std::string_view browseline, std::string_view typeline) {
     con_writeln(browseline);
     con_writeln(typeline);
@@ -15,3 +20,5 @@ int choicemenu(std::string_view browseline, std::string_view typeline) {
     con_writeln();
     return key;
 }
+
+}  // namespace tandrel::browser

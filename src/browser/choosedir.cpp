@@ -4,6 +4,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 std::string choosedir(std::string_view startpath) {
     const int key =
         choicemenu("1. Browse for directory (DEFAULT)", "2. Direct (manual) input of directory");
@@ -17,3 +22,5 @@ std::string choosedir(std::string_view startpath) {
     }
     return browse(startpath);
 }
+
+}  // namespace tandrel::browser

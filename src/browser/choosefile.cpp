@@ -4,6 +4,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 std::string choosefile(std::string_view startpath) {
     const int key = choicemenu("1. Browse for file (DEFAULT)", "2. Direct (manual) input of file");
     if (key == KeyEsc) {
@@ -16,3 +21,5 @@ std::string choosefile(std::string_view startpath) {
     }
     return browse(startpath);
 }
+
+}  // namespace tandrel::browser

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::browser {
+
 /// A text of at most `Capacity` characters stored in the object itself.
 template <std::size_t Capacity>
 struct FixedText {
@@ -75,3 +77,5 @@ void sortlist(DirTable& list);
 void insrt(const DirTable& source, int from, DirTable& target, int position);
 /// The text with every blank removed.
 std::string stripspaces(std::string_view text);
+
+}  // namespace tandrel::browser

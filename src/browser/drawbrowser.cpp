@@ -4,6 +4,10 @@
 #include "browser/dirlist.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// The keys, at column 30 from row 4.
@@ -93,3 +97,5 @@ void drawbrowser(BrowseState& state) {
     }
     drawpanel(state);
 }
+
+}  // namespace tandrel::browser

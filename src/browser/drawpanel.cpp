@@ -8,6 +8,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// The panel: below the key help and its message row, right of the list.
@@ -117,3 +122,5 @@ void drawpanel(const BrowseState& state) {
         con_write(text);
     }
 }
+
+}  // namespace tandrel::browser

@@ -1,6 +1,10 @@
 #include "browser/dirlist.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::platform;
+
 void insrt(const DirTable& source, int from, DirTable& target, int position) {
     if (position < 1 || position > DirSlots) {
         con_writeln("Error in insrt");
@@ -11,3 +15,5 @@ void insrt(const DirTable& source, int from, DirTable& target, int position) {
     }
     slot(target, position) = slot(source, from);
 }
+
+}  // namespace tandrel::browser

@@ -6,6 +6,10 @@
 #include "browser/dirlist.h"
 #include "platform/platform.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// Width the name and the size column are padded to.
@@ -87,3 +91,5 @@ bool listdir(std::string_view path) {
     sortlist(DirList);
     return more;
 }
+
+}  // namespace tandrel::browser

@@ -1,6 +1,10 @@
 #include "browser/dirlist.h"
 #include "dialogue/dialogue.h"
 
+namespace tandrel::browser {
+
+using namespace tandrel::dialogue;
+
 namespace {
 
 /// Name order: byte by byte as unsigned codes, a prefix before the longer text.
@@ -43,3 +47,5 @@ void sortlist(DirTable& list) {
     }
     list = sorted;
 }
+
+}  // namespace tandrel::browser

@@ -1,5 +1,7 @@
 #include "browser/dirlist.h"
 
+namespace tandrel::browser {
+
 std::string stripspaces(std::string_view text) {
     std::string kept;
     for (const char c : text) {
@@ -9,3 +11,5 @@ std::string stripspaces(std::string_view text) {
     }
     return kept;
 }
+
+}  // namespace tandrel::browser

@@ -2,6 +2,8 @@
 
 #include "cli/usage.h"
 
+namespace tandrel::cli {
+
 namespace {
 
 /// A name as sha256sum writes it: backslash and newline escaped. A line with
@@ -145,3 +147,5 @@ std::string listedhash(const ChecksumFile& sums, std::string_view name) {
     }
     return {};
 }
+
+}  // namespace tandrel::cli

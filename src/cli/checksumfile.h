@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tandrel::cli {
+
 struct PieceSum {
     std::string name;  ///< the piece's file name
     std::string hash;  ///< 64 lower-case hex digits
@@ -28,3 +30,5 @@ std::string checksumtext(const ChecksumFile& sums);
 bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error);
 /// The hash listed for the piece `name`, empty when it is not listed.
 std::string listedhash(const ChecksumFile& sums, std::string_view name);
+
+}  // namespace tandrel::cli

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tandrel::cli {
+
 enum class Command { Help, Version, Cut, Paste, List, Verify };
 
 struct CliArgs {
@@ -28,3 +30,5 @@ struct ParsedArgs {
 
 /// Parses the words after the program's name.
 ParsedArgs parseargs(const std::vector<std::string_view>& words);
+
+}  // namespace tandrel::cli

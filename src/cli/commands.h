@@ -3,6 +3,8 @@
 
 #include "cli/cliargs.h"
 
+namespace tandrel::cli {
+
 /// Exit codes of the command line.
 enum ExitCode : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
 
@@ -10,3 +12,5 @@ int cutcommand(const CliArgs& args);
 int pastecommand(const CliArgs& args);
 int listcommand(const CliArgs& args);
 int verifycommand(const CliArgs& args);
+
+}  // namespace tandrel::cli

@@ -4,6 +4,11 @@
 
 #include "cli/report.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 namespace {
 
 /// Bytes of a read, and the buffer's size.
@@ -72,3 +77,5 @@ bool copydata(const CopyJob& job, std::vector<char>& buffer, ProgressLine& line)
     }
     return true;
 }
+
+}  // namespace tandrel::cli

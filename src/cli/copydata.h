@@ -10,13 +10,15 @@
 #include "cli/sha256.h"
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
 /// What one copy moves, and where its bytes are also counted.
 struct CopyJob {
-    HostFile* src = nullptr;
+    platform::HostFile* src = nullptr;
     std::string srcname;
     std::int64_t offset = 0;  ///< first byte of `src`, counted from 0
     std::int64_t length = 0;
-    HostFile* dst = nullptr;
+    platform::HostFile* dst = nullptr;
     std::string dstname;
     Sha256* hash = nullptr;   ///< hashes the bytes when set
     Sha256* whole = nullptr;  ///< a second hash of the same bytes when set
@@ -27,3 +29,5 @@ std::vector<char> copybuffer();
 /// Copies the job's stretch; false after reporting the file and the reason
 /// (a source that ends early included).
 bool copydata(const CopyJob& job, std::vector<char>& buffer, ProgressLine& line);
+
+}  // namespace tandrel::cli

@@ -11,6 +11,11 @@
 #include "cli/sha256.h"
 #include "pieces/seriesheader.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 namespace {
 
 /// A cut under way: the files it made so far, removed again if it fails or
@@ -131,3 +136,5 @@ int cutcommand(const CliArgs& args) {
     }
     return ExitFailure;
 }
+
+}  // namespace tandrel::cli

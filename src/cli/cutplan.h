@@ -8,11 +8,13 @@
 #include "cli/cliargs.h"
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
 struct CutPlan {
-    std::string file;      ///< the source as named
-    std::string realname;  ///< its real file name
-    HostHandle source;     ///< held open from the checks to the end
-    HostInfo info;
+    std::string file;             ///< the source as named
+    std::string realname;         ///< its real file name
+    platform::HostHandle source;  ///< held open from the checks to the end
+    platform::HostInfo info;
     std::int64_t size = 0;
     std::int64_t piecesize = 0;  ///< data bytes of every piece but the last
     std::int64_t count = 0;
@@ -26,3 +28,5 @@ struct CutPlan {
 /// count, the destination, existing files, free space and the largest file.
 /// False after reporting why the cut cannot be made.
 bool plancut(const CliArgs& args, CutPlan& plan);
+
+}  // namespace tandrel::cli

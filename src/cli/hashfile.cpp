@@ -4,6 +4,11 @@
 #include "cli/sha256.h"
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 bool hashfile(const std::string& path, std::vector<char>& buffer, ProgressLine& line,
               std::string& hash) {
     HostHandle f;
@@ -25,3 +30,5 @@ bool hashfile(const std::string& path, std::vector<char>& buffer, ProgressLine& 
     hash = sha.hex();
     return true;
 }
+
+}  // namespace tandrel::cli

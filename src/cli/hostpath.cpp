@@ -1,5 +1,7 @@
 #include "cli/hostpath.h"
 
+namespace tandrel::cli {
+
 std::string lastcomponent(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -19,3 +21,5 @@ std::string joinhost(std::string_view dir, std::string_view name) {
     }
     return std::string(dir) + (dir.back() == '/' ? "" : "/") + std::string(name);
 }
+
+}  // namespace tandrel::cli

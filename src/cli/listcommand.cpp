@@ -7,6 +7,10 @@
 #include "cli/series.h"
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::platform;
+
 namespace {
 
 std::string padleft(const std::string& text, std::size_t width) {
@@ -57,3 +61,5 @@ int listcommand(const CliArgs& args) {
     reportproblems(problems);
     return problems.empty() ? ExitSuccess : ExitFailure;
 }
+
+}  // namespace tandrel::cli

@@ -3,6 +3,10 @@
 #include "cli/hostpath.h"
 #include "cli/report.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// A checksum file of 99 pieces is a few kilobytes; this caps what is read.
@@ -43,3 +47,5 @@ SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& pa
     }
     return SumsFound::Loaded;
 }
+
+}  // namespace tandrel::cli

@@ -5,8 +5,13 @@
 #include "cli/checksumfile.h"
 #include "cli/series.h"
 
+namespace tandrel::cli {
+
 enum class SumsFound { None, Loaded, Bad };
 
 /// Reads the checksum file beside the series into `sums` when there is one;
 /// `path` is its path. Bad after a reported failure (unreadable, malformed).
-SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path, HostInfo& info);
+SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path,
+                       platform::HostInfo& info);
+
+}  // namespace tandrel::cli

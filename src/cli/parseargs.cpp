@@ -4,6 +4,8 @@
 
 #include "cli/parsesize.h"
 
+namespace tandrel::cli {
+
 namespace {
 
 /// The parse so far and the words still to read.
@@ -230,3 +232,5 @@ ParsedArgs parseargs(const std::vector<std::string_view>& words) {
     }
     return p.result;
 }
+
+}  // namespace tandrel::cli

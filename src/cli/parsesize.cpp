@@ -6,6 +6,10 @@
 
 #include "pieces/piecesuffix.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+
 namespace {
 
 /// The digits at the start of `text` as a number; false when there are none
@@ -72,3 +76,5 @@ bool parsecount(std::string_view text, int& count) {
     count = static_cast<int>(number);
     return true;
 }
+
+}  // namespace tandrel::cli

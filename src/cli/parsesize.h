@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tandrel::cli {
+
 /// A piece size: a whole number of bytes, optionally followed by K, M, G or
 /// T (powers of 1024, also written KiB ... TiB) or KB, MB, GB, TB (powers of
 /// 1000); the letters in either case. False for anything else, for 0 and for
@@ -10,3 +12,5 @@
 bool parsesize(std::string_view text, std::int64_t& bytes);
 /// A number of pieces: a whole number from 2 to 99. False for anything else.
 bool parsecount(std::string_view text, int& count);
+
+}  // namespace tandrel::cli

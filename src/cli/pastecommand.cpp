@@ -10,6 +10,11 @@
 #include "pieces/pieceheader.h"
 #include "pieces/seriesheader.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 namespace {
 
 /// A paste under way: the file it writes, removed again if it fails or a
@@ -145,3 +150,5 @@ int pastecommand(const CliArgs& args) {
     }
     return ExitFailure;
 }
+
+}  // namespace tandrel::cli

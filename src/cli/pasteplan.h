@@ -8,12 +8,14 @@
 #include "cli/cliargs.h"
 #include "cli/series.h"
 
+namespace tandrel::cli {
+
 struct PastePlan {
     Series series;
     ChecksumFile sums;
     bool hassums = false;
     std::string sumpath;
-    HostInfo suminfo;
+    platform::HostInfo suminfo;
     std::int64_t total = 0;  ///< data bytes of pieces 1 to the last
     bool tostdout = false;
     std::string output;    ///< the rebuilt file's path
@@ -23,3 +25,5 @@ struct PastePlan {
 /// Checks the series (and its checksum file), then the output. False after
 /// reporting; `exitcode` then says whether it was a failure or a usage error.
 bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode);
+
+}  // namespace tandrel::cli

@@ -10,6 +10,11 @@
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 namespace {
 
 constexpr std::int64_t Header = sizeof(PieceHeaderRecord);
@@ -153,3 +158,5 @@ bool plancut(const CliArgs& args, CutPlan& plan) {
     return opensource(plan) && layout(args, plan) && destination(args, plan) &&
            freenames(args, plan, replaced) && space(plan, replaced);
 }
+
+}  // namespace tandrel::cli

@@ -7,6 +7,10 @@
 #include "cli/resolvepiece.h"
 #include "cli/usage.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// The series up to its last piece, every piece sound, and what its checksum
@@ -159,3 +163,5 @@ bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode) {
     }
     return outputpath(args, plan, exitcode) && checkoutput(args, plan);
 }
+
+}  // namespace tandrel::cli

@@ -4,6 +4,11 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 ProgressLine startline(std::int64_t total) {
     ProgressLine line;
     line.progress = startprogress(total);
@@ -34,3 +39,5 @@ void endline(ProgressLine& line) {
         line.progress.drawnms = -1;
     }
 }
+
+}  // namespace tandrel::cli

@@ -6,8 +6,10 @@
 
 #include "pieces/copyprogress.h"
 
+namespace tandrel::cli {
+
 struct ProgressLine {
-    CopyProgress progress;
+    pieces::CopyProgress progress;
     bool terminal = false;
     std::int64_t done = 0;  ///< bytes copied so far
 };
@@ -18,3 +20,5 @@ ProgressLine startline(std::int64_t total);
 void advanceline(ProgressLine& line, std::int64_t bytes);
 /// Erases the line if it was drawn.
 void endline(ProgressLine& line);
+
+}  // namespace tandrel::cli

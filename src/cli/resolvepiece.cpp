@@ -6,6 +6,11 @@
 #include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 namespace {
 
 /// True when any piece of the series `base` is in `dir`.
@@ -34,3 +39,5 @@ SeriesName resolvepiece(std::string_view piece) {
     }
     return series;
 }
+
+}  // namespace tandrel::cli

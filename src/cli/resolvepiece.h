@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::cli {
+
 /// The directory and the name part of a series named on the command line.
 struct SeriesName {
     std::string dir;
@@ -14,3 +16,5 @@ struct SeriesName {
 /// else the name without its last extension when pieces of that are there
 /// (the original "film.mkv", or "film.sha256"), else the name as given.
 SeriesName resolvepiece(std::string_view piece);
+
+}  // namespace tandrel::cli

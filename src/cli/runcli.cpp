@@ -8,6 +8,10 @@
 #include "cli/usage.h"
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::platform;
+
 namespace {
 
 int print(const std::string& text) {
@@ -44,3 +48,5 @@ int runcli(const std::vector<std::string_view>& words) {
     }
     return ExitUsage;
 }
+
+}  // namespace tandrel::cli

@@ -3,6 +3,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tandrel::cli {
+
 /// Runs the command line `words` (the program's name first) and gives the
 /// exit code: 0 success, 1 failure, 2 wrong usage.
 int runcli(const std::vector<std::string_view>& words);
+
+}  // namespace tandrel::cli

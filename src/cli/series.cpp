@@ -7,6 +7,11 @@
 #include "pieces/piecesuffix.h"
 #include "pieces/seriesheader.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 namespace {
 
 /// True when the `got` bytes of a short file begin a piece header as far as
@@ -134,3 +139,5 @@ void reportproblems(const std::vector<SeriesProblem>& problems) {
         report(problem.path, problem.reason);
     }
 }
+
+}  // namespace tandrel::cli

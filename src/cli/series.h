@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::cli {
+
 struct PieceFile {
     int number = 0;
     std::string name;      ///< the file name: base and suffix
@@ -19,7 +21,7 @@ struct PieceFile {
     bool whole = false;  ///< at least a header long
     bool magic = false;  ///< its header begins with the magic (as far as a short file goes)
     bool last = false;   ///< LastPiece is 1
-    HostInfo info;
+    platform::HostInfo info;
     /// A piece that can be pasted: read, a regular file, a header with the magic.
     bool sound() const { return present && error == 0 && regular && whole && magic; }
     std::int64_t data() const;
@@ -51,3 +53,5 @@ const PieceFile& piece(const Series& series, int n);
 std::vector<SeriesProblem> seriesproblems(const Series& series, bool beyond);
 /// Writes the problems as messages.
 void reportproblems(const std::vector<SeriesProblem>& problems);
+
+}  // namespace tandrel::cli

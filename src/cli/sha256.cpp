@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+namespace tandrel::cli {
+
 Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
     EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr);
 }
@@ -27,3 +29,5 @@ std::string Sha256::hex() {
     }
     return text;
 }
+
+}  // namespace tandrel::cli

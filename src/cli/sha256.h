@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <string>
 
+// The library's own hash state, named as the library names it.
 struct evp_md_ctx_st;
+
+namespace tandrel::cli {
 
 class Sha256 {
   public:
@@ -19,5 +22,7 @@ class Sha256 {
     std::string hex();
 
   private:
-    evp_md_ctx_st* ctx_;
+    ::evp_md_ctx_st* ctx_;
 };
+
+}  // namespace tandrel::cli

@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+namespace tandrel::cli {
+
 std::string usagetext() {
     return "Usage:\n"
            "  tandrel              the dialogue: menus on an 80x25 screen\n"
@@ -31,3 +33,5 @@ std::string usagetext() {
 std::string versiontext() {
     return std::string("tandrel ") + ProgramVersion + "\n";
 }
+
+}  // namespace tandrel::cli

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tandrel::cli {
+
 /// The program's version, from the project's one version number.
 inline constexpr const char* ProgramVersion = TANDREL_VERSION;
 
@@ -11,3 +13,5 @@ std::string usagetext();
 std::string versiontext();
 /// The one line after a usage error that points to --help.
 inline constexpr const char* HelpHint = "Try 'tandrel --help' for more information.";
+
+}  // namespace tandrel::cli

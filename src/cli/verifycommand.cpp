@@ -11,6 +11,11 @@
 #include "cli/series.h"
 #include "pieces/piececount.h"
 
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 namespace {
 
 /// The data bytes piece n had when it was cut, -1 when the file does not say.
@@ -122,3 +127,5 @@ int verifycommand(const CliArgs& args) {
     }
     return ExitSuccess;
 }
+
+}  // namespace tandrel::cli

@@ -8,6 +8,13 @@
 #include "util/probes.h"
 #include "util/sourceparts.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::browser;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// An existing directory chosen by the user, or the empty text.
@@ -33,3 +40,5 @@ std::string askdestination() {
     }
     return SourceDir.substr(0, SourceDir.empty() ? 0 : SourceDir.size() - 1);
 }
+
+}  // namespace tandrel::cut

@@ -5,6 +5,11 @@
 #include "dialogue/echokey.h"
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 bool askreadonly(std::string_view path, bool& changed) {
     con_writeln("You chose " + std::string(path) + " which is a READONLY file...");
     con_writeln("Tandrel can copy this file only by changing temporarily...");
@@ -28,3 +33,5 @@ bool askreadonly(std::string_view path, bool& changed) {
     changed = dos_setfattr_for_now(path, AttrArchive) == 0;
     return true;
 }
+
+}  // namespace tandrel::cut

@@ -9,6 +9,13 @@
 #include "util/pathtext.h"
 #include "util/probes.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::browser;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// The three checks of an answer, all made, each with its message; a path
@@ -65,3 +72,5 @@ bool choosesource(bool& attrchanged, DosFile& source) {
         return true;
     }
 }
+
+}  // namespace tandrel::cut

@@ -8,6 +8,12 @@
 #include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::pieces;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 static_assert(MaxPieces == 99, "the messages of askcount name the limit");
@@ -45,3 +51,5 @@ void cutbynumber(DosFile& source, std::int64_t sourcesize) {
     }
     cuttodir(source, sourcesize, sizeforcount(sourcesize, count));
 }
+
+}  // namespace tandrel::cut

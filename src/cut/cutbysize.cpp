@@ -9,6 +9,12 @@
 #include "pieces/piecesuffix.h"
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::pieces;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// The unit menu: '1' bytes (any key but "2" and "3"), '2' kb, '3' mb.
@@ -95,3 +101,5 @@ void cutbysize(DosFile& source, std::int64_t sourcesize) {
         cuttodir(source, sourcesize, piecesize);
     }
 }
+
+}  // namespace tandrel::cut

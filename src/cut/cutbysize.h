@@ -4,7 +4,11 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
 /// Cuts the source into a directory, the user giving the largest piece size
 /// in bytes, kb or mb; refuses a size below 1 byte, a single piece and more
 /// than 99 pieces.
-void cutbysize(DosFile& source, std::int64_t sourcesize);
+void cutbysize(platform::DosFile& source, std::int64_t sourcesize);
+
+}  // namespace tandrel::cut

@@ -10,6 +10,11 @@
 #include "util/pathtext.h"
 #include "util/sourceparts.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::util;
+using namespace tandrel::platform;
+
 std::string SourcePath;
 std::int64_t SourceSize = -1;
 
@@ -62,3 +67,5 @@ void cutentry() {
     con_write("Push <<Enter>>");
     con_readline();
 }
+
+}  // namespace tandrel::cut

@@ -5,6 +5,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// One showing of the menu and one key; 0 for a key that is no option.
@@ -36,3 +41,5 @@ char cutoption() {
     con_writeln(std::string(1, option));
     return option;
 }
+
+}  // namespace tandrel::cut

@@ -16,6 +16,13 @@
 #include "util/pathtext.h"
 #include "util/sourceparts.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 std::string piecename(std::string_view destination, int n) {
@@ -98,3 +105,5 @@ void cuttodir(DosFile& source, std::int64_t sourcesize, std::int64_t piecesize) 
     con_writeln("Successfull end of cutting...");
     con_writeln();
 }
+
+}  // namespace tandrel::cut

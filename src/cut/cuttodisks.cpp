@@ -16,6 +16,13 @@
 #include "util/pathtext.h"
 #include "util/sourceparts.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 void announcedisk() {
@@ -145,3 +152,5 @@ void cuttodisks(DosFile& source, std::int64_t sourcesize) {
     con_writeln("Mark your disks with its disk n\xF8 AND with the original file name...");
     con_writeln("... and keep them together.");
 }
+
+}  // namespace tandrel::cut

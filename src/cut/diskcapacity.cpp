@@ -5,6 +5,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 std::int64_t diskcapacity() {
     con_write("Max. capacity in Mb of used disks (1.44 = default =<<ENTER>>): ");
     double megabytes = 0;
@@ -27,3 +32,5 @@ std::int64_t diskcapacity() {
     }
     return bytes;
 }
+
+}  // namespace tandrel::cut

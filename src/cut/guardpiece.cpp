@@ -5,6 +5,11 @@
 #include "cut/cutentry.h"
 #include "dialogue/dialogue.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 void refuse(std::string_view error, std::string_view hint) {
@@ -33,3 +38,5 @@ bool notthesource(const DosFile& source, std::string_view piecename) {
            "Choose another destination or rename the file first.");
     return false;
 }
+
+}  // namespace tandrel::cut

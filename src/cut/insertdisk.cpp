@@ -7,6 +7,12 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// A disk too full or write-protected is refused with its message.
@@ -60,3 +66,5 @@ std::int64_t insertnextdisk() {
         }
     }
 }
+
+}  // namespace tandrel::cut

@@ -3,6 +3,11 @@
 #include "pieces/pieceheader.h"
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::pieces;
+using namespace tandrel::platform;
+
 std::int64_t nextpiece(std::int64_t limit, std::int64_t remaining) {
     if (limit >= remaining) {
         PieceHeader.LastPiece = 1;
@@ -16,3 +21,5 @@ void stilltogo(std::int64_t remaining) {
     con_writenum(remaining);
     con_writeln(" bytes.");
 }
+
+}  // namespace tandrel::cut

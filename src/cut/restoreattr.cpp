@@ -4,6 +4,10 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::platform;
+
 void restoreattr(std::string_view path) {
     const int error = dos_restorefattr();
     if (error == 0) {
@@ -16,3 +20,5 @@ void restoreattr(std::string_view path) {
     con_writeln("Automatic reset of file settings failed...");
     con_writeln("Please make " + std::string(path) + " readonly MANUALLY if necessary!");
 }
+
+}  // namespace tandrel::cut

@@ -9,6 +9,13 @@
 #include "pieces/writeheader.h"
 #include "util/probes.h"
 
+namespace tandrel::cut {
+
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 bool writepiece(std::string_view piecename, DosFile& source, std::int64_t firstbyte,
                 std::int64_t lastbyte) {
     con_writeln(piecename);
@@ -27,3 +34,5 @@ bool writepiece(std::string_view piecename, DosFile& source, std::int64_t firstb
     pieceappfrom(source, SourcePath, firstbyte, lastbyte, piecename);
     return true;
 }
+
+}  // namespace tandrel::cut

@@ -5,10 +5,14 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::cut {
+
 /// Writes one piece file: its name as a line, the checks that the held source
 /// is still the chosen file and is not the piece itself, the question before
 /// an existing file is overwritten, the header (PieceHeader as it stands) and
 /// source bytes `firstbyte` to `lastbyte` behind it. False, with nothing
 /// written, when a check stopped the cut.
-bool writepiece(std::string_view piecename, DosFile& source, std::int64_t firstbyte,
+bool writepiece(std::string_view piecename, platform::DosFile& source, std::int64_t firstbyte,
                 std::int64_t lastbyte);
+
+}  // namespace tandrel::cut

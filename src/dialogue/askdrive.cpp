@@ -2,6 +2,10 @@
 #include "dialogue/echokey.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// One question for the drive letter; sets DriveLetter and DriveNumber.
@@ -29,3 +33,5 @@ void askdrive() {
         readdrive();
     }
 }
+
+}  // namespace tandrel::dialogue

@@ -1,6 +1,10 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// A tone of `hertz` for `milliseconds`, then silence.
@@ -24,3 +28,5 @@ void doublebeep() {
     beep();
     beep();
 }
+
+}  // namespace tandrel::dialogue

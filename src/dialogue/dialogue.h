@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tandrel::dialogue {
+
 /// The drive key exactly as typed at the drive prompt; set only by `askdrive`.
 extern char DriveLetter;
 /// The drive number of `DriveLetter` (1 = A ... 26 = Z, -1 = none).
@@ -38,3 +40,5 @@ void readnumber(double& value, bool& given);
 void askdrive();
 /// 1 for A/a up to 26 for Z/z, -1 for any other character.
 std::int16_t drivenum(char letter);
+
+}  // namespace tandrel::dialogue

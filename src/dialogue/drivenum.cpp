@@ -1,5 +1,7 @@
 #include "dialogue/dialogue.h"
 
+namespace tandrel::dialogue {
+
 std::int16_t drivenum(char letter) {
     if (letter >= 'A' && letter <= 'Z') {
         return static_cast<std::int16_t>(letter - 'A' + 1);
@@ -9,3 +11,5 @@ std::int16_t drivenum(char letter) {
     }
     return -1;
 }
+
+}  // namespace tandrel::dialogue

@@ -1,5 +1,7 @@
 #include "dialogue/dialogue.h"
 
+namespace tandrel::dialogue {
+
 double elapsedseconds(double start, double now) {
     if (now < start) {
         // The clock has passed midnight.
@@ -7,3 +9,5 @@ double elapsedseconds(double start, double now) {
     }
     return now - start;
 }
+
+}  // namespace tandrel::dialogue

@@ -1,7 +1,13 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 void errorline(std::string_view text) {
     beep();
     con_writeln(text);
 }
+
+}  // namespace tandrel::dialogue

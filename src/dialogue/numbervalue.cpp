@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace tandrel::dialogue {
+
 namespace {
 
 /// 10 raised to k, computed as e raised to k times ln 10 (so that fractions
@@ -43,3 +45,5 @@ NumberText numbervalue(std::string_view entry) {
     }
     return number;
 }
+
+}  // namespace tandrel::dialogue

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace tandrel::dialogue {
+
 /// What the typed characters of a number entry stand for.
 struct NumberText {
     double value = 0;        ///< the number, its sign applied
@@ -12,3 +14,5 @@ struct NumberText {
 /// A point starts the fraction, later points change nothing; a minus sign
 /// first makes the number negative.
 NumberText numbervalue(std::string_view entry);
+
+}  // namespace tandrel::dialogue

@@ -2,6 +2,10 @@
 #include "dialogue/echokey.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 void proceedyn(std::string_view warning) {
     beep();
     con_writeln(warning);
@@ -14,3 +18,5 @@ void proceedyn(std::string_view warning) {
     }
     program_halt(4);
 }
+
+}  // namespace tandrel::dialogue

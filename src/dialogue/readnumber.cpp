@@ -5,6 +5,10 @@
 #include "dialogue/numbervalue.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// The entry buffer holds at most this many characters.
@@ -63,3 +67,5 @@ void readnumber(double& value, bool& given) {
     }
     con_writeln();
 }
+
+}  // namespace tandrel::dialogue

@@ -1,7 +1,13 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 double timeofday() {
     const ClockTime t = clock_now();
     return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths * 0.01;
 }
+
+}  // namespace tandrel::dialogue

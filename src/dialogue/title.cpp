@@ -1,6 +1,10 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 void title(std::string_view text) {
     con_textcolor(Black);
     con_textbackground(LightGray);
@@ -9,3 +13,5 @@ void title(std::string_view text) {
     con_textbackground(Black);
     con_writeln();
 }
+
+}  // namespace tandrel::dialogue

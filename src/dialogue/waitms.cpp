@@ -3,6 +3,10 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::dialogue {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// Sleeps until the clock shows a reading other than `reading` and gives it.
@@ -41,3 +45,5 @@ void waitms(std::uint16_t milliseconds) {
         waited = elapsedseconds(start, timeofday()) * 1000;
     }
 }
+
+}  // namespace tandrel::dialogue

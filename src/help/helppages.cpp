@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tandrel::help {
+
 namespace {
 
 constexpr std::string_view Page1[] = {
@@ -136,3 +138,5 @@ constexpr std::array<std::span<const std::string_view>, HelpPageCount> Pages = {
 std::span<const std::string_view> helppage(int page) {
     return Pages.at(static_cast<std::size_t>(page - 1));
 }
+
+}  // namespace tandrel::help

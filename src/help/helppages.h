@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+namespace tandrel::help {
+
 /// Rows of the screen; the help never scrolls it.
 inline constexpr int HelpRows = 25;
 /// Columns a help line may use at most.
@@ -13,3 +15,5 @@ inline constexpr int HelpPageCount = 6;
 
 /// The lines of help page `page`, 1 to HelpPageCount.
 std::span<const std::string_view> helppage(int page);
+
+}  // namespace tandrel::help

@@ -3,6 +3,10 @@
 #include "help/helppages.h"
 #include "platform/platform.h"
 
+namespace tandrel::help {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// Writes a page below `rowsabove` rows already written; a page that reaches
@@ -58,3 +62,5 @@ void showhelp() {
         }
     }
 }
+
+}  // namespace tandrel::help

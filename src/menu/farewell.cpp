@@ -1,9 +1,15 @@
 #include "menu/mainmenu.h"
 #include "platform/platform.h"
 
+namespace tandrel::menu {
+
+using namespace tandrel::platform;
+
 void farewell() {
     con_writeln();
     con_writeln();
     con_writeln("Thanks for using Tandrel!");
     program_halt(0);
 }
+
+}  // namespace tandrel::menu

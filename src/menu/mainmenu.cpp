@@ -7,6 +7,15 @@
 #include "pieces/pieceheader.h"
 #include "platform/platform.h"
 
+namespace tandrel::menu {
+
+using namespace tandrel::cut;
+using namespace tandrel::paste;
+using namespace tandrel::help;
+using namespace tandrel::pieces;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// Clears the screen and draws the menu up to its prompt.
@@ -58,3 +67,5 @@ void mainmenu() {
         menuchoice(key);
     }
 }
+
+}  // namespace tandrel::menu

@@ -4,6 +4,12 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 void abortpaste(const PasteState& state) {
     const std::string& path = state.rebuiltpath.str();
     con_writeln("Abnormal end of pasting...");
@@ -26,3 +32,5 @@ void abortpaste(const PasteState& state) {
     con_readline();
     program_halt(0);
 }
+
+}  // namespace tandrel::paste

@@ -2,6 +2,10 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::platform;
+
 void askbigname(PasteState& state) {
     con_writeln();
     con_writeln("Give the name of the original (big) file and <<ENTER>>");
@@ -12,3 +16,5 @@ void askbigname(PasteState& state) {
         state.stop = true;
     }
 }
+
+}  // namespace tandrel::paste

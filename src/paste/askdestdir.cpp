@@ -6,6 +6,13 @@
 #include "util/completepath.h"
 #include "util/probes.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::browser;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 void askdestdir(PasteState& state) {
     for (;;) {
         title("Choose way of input of destination directory");
@@ -24,3 +31,5 @@ void askdestdir(PasteState& state) {
         con_writeln("Dir does not exist! Retry...");
     }
 }
+
+}  // namespace tandrel::paste

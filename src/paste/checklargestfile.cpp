@@ -4,6 +4,12 @@
 #include "platform/platform.h"
 #include "util/pathtext.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 void checklargestfile(std::string_view destination, std::int64_t bigsize) {
     const std::int64_t largestfile = dos_maxfilesize(drivenum(destination.front()));
     if (largestfile < 0 || bigsize <= largestfile) {
@@ -16,3 +22,5 @@ void checklargestfile(std::string_view destination, std::int64_t bigsize) {
     con_readline();
     program_halt(0);
 }
+
+}  // namespace tandrel::paste

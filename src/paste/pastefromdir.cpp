@@ -21,6 +21,14 @@
 #include "util/pathtext.h"
 #include "util/probes.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::browser;
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// Asks for the directory that holds the pieces until an existing one is
@@ -128,3 +136,5 @@ void pastefromdir(PasteState& state) {
         }
     }
 }
+
+}  // namespace tandrel::paste

@@ -14,6 +14,13 @@
 #include "platform/platform.h"
 #include "util/pathtext.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// Asks for disk DiskNumber until its piece can be opened; false on ESC at
@@ -95,3 +102,5 @@ void pastefromdisks(PasteState& state) {
         }
     }
 }
+
+}  // namespace tandrel::paste

@@ -5,6 +5,10 @@
 #include "paste/pastestate.h"
 #include "platform/platform.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::platform;
+
 namespace {
 
 /// The warning about interrupted pastes, in red; the normal colours after it.
@@ -43,3 +47,5 @@ void pastemenu() {
         pastefromdir(state);
     }
 }
+
+}  // namespace tandrel::paste

@@ -5,6 +5,12 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::platform;
+
 void pastepiece(const PasteState& state) {
     // One size query serves the line and the copy: each query resolves the
     // piece's name and reads its directory entry again.
@@ -16,3 +22,5 @@ void pastepiece(const PasteState& state) {
     con_writeln(" ...");
     pieceapp(state.piecepath, HeaderSize + 1, piecesize, state.rebuiltpath);
 }
+
+}  // namespace tandrel::paste

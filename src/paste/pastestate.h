@@ -7,11 +7,13 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::paste {
+
 /// A path text of at most 79 characters: a longer text is cut when assigned.
 class CutPath {
   public:
     CutPath& operator=(std::string_view text) {
-        text_ = text.substr(0, PathLimit);
+        text_ = text.substr(0, platform::PathLimit);
         return *this;
     }
     const std::string& str() const { return text_; }
@@ -28,3 +30,5 @@ struct PasteState {
     CutPath piecepath;    ///< the path of the piece being read
     bool stop = false;    ///< no name or no directory given: the paste mode returns
 };
+
+}  // namespace tandrel::paste

@@ -3,6 +3,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 void pastesuccess() {
     waitms(500);
     tick();
@@ -12,3 +17,5 @@ void pastesuccess() {
     con_write("Push <<Enter>>");
     con_readline();
 }
+
+}  // namespace tandrel::paste

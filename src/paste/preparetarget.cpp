@@ -13,6 +13,13 @@
 #include "util/probes.h"
 #include "util/sourceparts.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// The user keeps the existing file: nothing has been written, the program ends.
@@ -69,3 +76,5 @@ void preparetarget(PasteState& state, std::string_view place) {
         keptexisting(state);
     }
 }
+
+}  // namespace tandrel::paste

@@ -4,6 +4,8 @@
 
 #include "paste/pastestate.h"
 
+namespace tandrel::paste {
+
 /// Builds the rebuilt-file path and sets SourceDir, SourceName and SourceExt
 /// from it; refuses (setting the stop flag, nothing written or deleted) a
 /// rebuilt-file path or a path of the pieces in `place` (a directory with its
@@ -12,3 +14,5 @@
 /// asking before an existing file is deleted; keeping that file ends the
 /// program with exit code 0.
 void preparetarget(PasteState& state, std::string_view place);
+
+}  // namespace tandrel::paste

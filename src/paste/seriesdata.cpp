@@ -9,6 +9,11 @@
 #include "pieces/readheader.h"
 #include "util/probes.h"
 
+namespace tandrel::paste {
+
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+
 std::int64_t seriesdata(std::string_view place) {
     std::int64_t total = 0;
     for (int n = 1; n <= MaxPieces; ++n) {
@@ -28,3 +33,5 @@ std::int64_t seriesdata(std::string_view place) {
     }
     return total;
 }
+
+}  // namespace tandrel::paste

@@ -4,6 +4,10 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::pieces {
+
+using namespace tandrel::platform;
+
 namespace {
 
 constexpr std::int64_t FirstAfterMs = 1000;
@@ -52,3 +56,5 @@ void endprogress(const CopyProgress& progress) {
         con_status({});
     }
 }
+
+}  // namespace tandrel::pieces

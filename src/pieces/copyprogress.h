@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tandrel::pieces {
+
 struct CopyProgress {
     std::int64_t total = 0;     ///< bytes of the range
     std::int64_t startms = 0;   ///< when the copy began (monotonic clock)
@@ -22,3 +24,5 @@ std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t ela
 void showprogress(CopyProgress& progress, std::int64_t done);
 /// Erases the line if it was drawn, leaving the screen as it was.
 void endprogress(const CopyProgress& progress);
+
+}  // namespace tandrel::pieces

@@ -5,6 +5,12 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::pieces {
+
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 /// The most bytes one read asks for; the buffer is one byte larger.
@@ -155,3 +161,5 @@ void pieceappfrom(DosFile& source, std::string_view sourcename, std::int64_t fir
     checkrange(source, sourcename, lastbyte);
     copyacross(source, sourcename, firstbyte, destination.substr(0, PathLimit), copy);
 }
+
+}  // namespace tandrel::pieces

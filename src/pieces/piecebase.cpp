@@ -3,6 +3,8 @@
 #include "pieces/piececount.h"
 #include "pieces/piecesuffix.h"
 
+namespace tandrel::pieces {
+
 std::string piecebase(std::string_view filename) {
     const std::size_t dot = filename.rfind('.');
     return std::string(dot == std::string_view::npos ? filename : filename.substr(0, dot));
@@ -20,3 +22,5 @@ int suffixnumber(std::string_view filename) {
     }
     return 0;
 }
+
+}  // namespace tandrel::pieces

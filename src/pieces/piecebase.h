@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::pieces {
+
 /// The name part of a file name that its pieces are named after: the name
 /// without its last extension ("archive.tar.gz" gives "archive.tar", "REPORT"
 /// stays "REPORT"), as the cut takes it from the source.
@@ -10,3 +12,5 @@ std::string piecebase(std::string_view filename);
 /// The number of a piece suffix (".pr1" .. ".pr9", ".p10" .. ".p99") at the
 /// end of `filename`, or 0 when it ends in none.
 int suffixnumber(std::string_view filename);
+
+}  // namespace tandrel::pieces

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tandrel::pieces {
+
 /// How many pieces a source of `sourcesize` bytes makes in pieces of
 /// `piecesize` data bytes (at least 1): the quotient rounded up.
 std::int64_t piececount(std::int64_t sourcesize, std::int64_t piecesize);
@@ -11,3 +13,5 @@ std::int64_t piececount(std::int64_t sourcesize, std::int64_t piecesize);
 /// that the pieces never number more than `count` (and fewer for a source of
 /// no more than count * (count - 1) bytes).
 std::int64_t sizeforcount(std::int64_t sourcesize, std::int64_t count);
+
+}  // namespace tandrel::pieces

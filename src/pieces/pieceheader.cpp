@@ -1,5 +1,7 @@
 #include "pieces/pieceheader.h"
 
+namespace tandrel::pieces {
+
 PieceHeaderRecord PieceHeader;
 std::uint8_t HeaderSize = 0;
 
@@ -12,3 +14,5 @@ void prepareheader() {
 bool validmagic() {
     return PieceHeader.Magic.length == PieceMagic.size() && PieceHeader.Magic.view() == PieceMagic;
 }
+
+}  // namespace tandrel::pieces

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tandrel::pieces {
+
 /// A length-prefixed text of fixed capacity, stored as a length byte and
 /// `Capacity` character bytes.
 template <std::size_t Capacity>
@@ -43,3 +45,5 @@ extern std::uint8_t HeaderSize;
 void prepareheader();
 /// True when PieceHeader.Magic is exactly "TANDRELX" (length 8, case counts).
 bool validmagic();
+
+}  // namespace tandrel::pieces

@@ -3,9 +3,15 @@
 #include "pieces/pieceheader.h"
 #include "platform/platform.h"
 
+namespace tandrel::pieces {
+
+using namespace tandrel::platform;
+
 void readheader(std::string_view path) {
     DosFile f;
     iocheck(file_open(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "reset", path);
     iocheck(file_readrec(f, &PieceHeader), "read", path);
     iocheck(file_close(f), "close", path);
 }
+
+}  // namespace tandrel::pieces

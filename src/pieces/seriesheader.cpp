@@ -1,5 +1,7 @@
 #include "pieces/seriesheader.h"
 
+namespace tandrel::pieces {
+
 PieceHeaderRecord seriesheader(bool last) {
     PieceHeaderRecord header;
     header.Magic.assign(PieceMagic);
@@ -11,3 +13,5 @@ PieceHeaderRecord seriesheader(bool last) {
 bool hasmagic(const PieceHeaderRecord& header) {
     return header.Magic.length == PieceMagic.size() && header.Magic.view() == PieceMagic;
 }
+
+}  // namespace tandrel::pieces

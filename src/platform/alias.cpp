@@ -8,6 +8,8 @@
 
 #include "platform/hostpath.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The base and extension an alias is made of.
@@ -102,3 +104,5 @@ std::vector<std::string> dosnames(const std::vector<std::string>& sortednames) {
     }
     return names;
 }
+
+}  // namespace tandrel::platform

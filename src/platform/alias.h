@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tandrel::platform {
+
 /// A character of DOS names: an ASCII letter or digit, or one of
 /// ! # $ % & ' ( ) - @ ^ _ ` { } ~
 bool isdoschar(char c);
@@ -15,3 +17,5 @@ bool isdosname(std::string_view name);
 /// BASE~n.EXT with the first n that no host name (in any letter case) and no
 /// alias already given has.
 std::vector<std::string> dosnames(const std::vector<std::string>& sortednames);
+
+}  // namespace tandrel::platform

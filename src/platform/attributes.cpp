@@ -7,6 +7,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 std::uint8_t statattr(const struct stat& st, std::string_view name) {
     std::uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) {
@@ -73,3 +75,5 @@ int dos_setfattr(std::string_view path, std::uint8_t attr) {
     }
     return seterror(ErrNone);
 }
+
+}  // namespace tandrel::platform

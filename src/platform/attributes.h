@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::platform {
+
 /// The attributes of an entry from its stat (links followed) and its name:
 /// directory, read-only (owner write bit clear), hidden (name begins with a
 /// dot), system (neither regular file nor directory), archive (regular file).
@@ -18,3 +20,5 @@ int dos_setfattr(std::string_view path, std::uint8_t attr);
 /// Stats `hostpath` following links; a dangling link is stat'ed itself.
 /// Returns 0 or the errno value.
 int hoststat(const std::string& hostpath, struct stat& st);
+
+}  // namespace tandrel::platform

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 constexpr long NanosPerHundredth = 10'000'000;
@@ -46,3 +48,5 @@ void clock_nexthundredth() {
     // The time of day counts on the real-time clock: sleep to its next step.
     clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &next, nullptr);
 }
+
+}  // namespace tandrel::platform

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Ctrl+Z: the program stops as a job with the terminal given back; when
@@ -29,3 +31,5 @@ void consoleattend() {
         consolerefresh();
     }
 }
+
+}  // namespace tandrel::platform

@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 void consolecheckbreak() {
     ConsoleState& con = consolestate();
     if (con.terminal) {
@@ -24,3 +26,5 @@ void consolebreak() {
     consoleshow("^C\n");
     program_halt(255);
 }
+
+}  // namespace tandrel::platform

@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 ConsoleState& consolestate() {
     static ConsoleState state;
     return state;
@@ -29,3 +31,5 @@ void con_init() {
 bool con_isterminal() {
     return consolestate().terminal;
 }
+
+}  // namespace tandrel::platform

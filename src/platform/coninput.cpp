@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 Arrival failed() {
@@ -57,3 +59,5 @@ Arrival consolereceive(int timeoutms) {
     }
     return arrival;
 }
+
+}  // namespace tandrel::platform

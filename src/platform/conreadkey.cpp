@@ -4,6 +4,8 @@
 #include "platform/keydecode.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The next decoded key, break or dropped bytes, waiting as long as needed.
@@ -55,3 +57,5 @@ int con_readkey() {
         return decoded.code;
     }
 }
+
+}  // namespace tandrel::platform

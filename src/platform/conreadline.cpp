@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The longest line kept; further characters are neither kept nor shown.
@@ -41,3 +43,5 @@ std::string con_readline() {
         }
     }
 }
+
+}  // namespace tandrel::platform

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// What a terminal too small for the screens shows instead, in lines short
@@ -46,3 +48,5 @@ void consoleleave() {
         consoleemit("\x1b[r\x1b[0m\x1b[2J\x1b[H" + screentext(con.record));
     }
 }
+
+}  // namespace tandrel::platform

@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The ANSI colour number of each of the first eight console colours.
@@ -42,3 +44,5 @@ void con_sound(int /*hertz*/) {
 }
 
 void con_nosound() {}
+
+}  // namespace tandrel::platform

@@ -6,6 +6,8 @@
 #include "platform/consolestate.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 bool consoleclearstatus() {
     ConsoleState& con = consolestate();
     if (!con.status) {
@@ -61,3 +63,5 @@ void consolebackspace(int columns) {
     const std::string at = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
     con_write(at + std::string(static_cast<std::size_t>(columns), ' ') + at);
 }
+
+}  // namespace tandrel::platform

@@ -2,6 +2,8 @@
 
 // Nothing else may live in this file: a test executable replaces it whole.
 
+namespace tandrel::platform {
+
 bool consoleemit(std::string_view bytes) {
     return stdoutemit(bytes);
 }
@@ -9,3 +11,5 @@ bool consoleemit(std::string_view bytes) {
 Arrival consolefetch(ConsoleState& con, int timeoutms) {
     return stdinfetch(con, timeoutms);
 }
+
+}  // namespace tandrel::platform

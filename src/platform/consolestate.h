@@ -7,6 +7,8 @@
 
 #include "platform/screenbuffer.h"
 
+namespace tandrel::platform {
+
 struct ConsoleState {
     bool initialised = false;
     bool terminal = false;  ///< standard input is a terminal in raw mode
@@ -87,3 +89,5 @@ void consolebackspace(int columns);
 void consolecheckbreak();
 /// The break: pending input dropped, "^C" and a line end shown, exit code 255.
 [[noreturn]] void consolebreak();
+
+}  // namespace tandrel::platform

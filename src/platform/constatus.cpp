@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The columns a status may take: one less than the terminal's width, so
@@ -38,3 +40,5 @@ void con_status(std::string_view text) {
     }
     con.status = true;
 }
+
+}  // namespace tandrel::platform

@@ -6,6 +6,8 @@
 #include "platform/consolestate.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Waits until standard output takes more (it was made non-blocking).
@@ -59,3 +61,5 @@ void con_writeln(std::string_view text) {
 void con_writenum(std::int64_t number) {
     con_write(std::to_string(number));
 }
+
+}  // namespace tandrel::platform

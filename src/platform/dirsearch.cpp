@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "platform/wildcard.h"
 
+namespace tandrel::platform {
+
 /// One entry a search found.
 struct SearchEntry {
     std::string name;
@@ -159,3 +161,5 @@ int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& re
 int dos_findnext(SearchRec& rec) {
     return seterror(deliver(rec));
 }
+
+}  // namespace tandrel::platform

@@ -4,6 +4,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 std::int64_t blocks(unsigned long count, unsigned long size) {
@@ -36,3 +38,5 @@ std::int64_t dos_diskfree(int drive) {
 std::int64_t dos_disksize(int drive) {
     return numberedspace(drive).size;
 }
+
+}  // namespace tandrel::platform

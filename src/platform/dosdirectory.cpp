@@ -9,6 +9,8 @@
 #include "platform/alias.h"
 #include "platform/hostpath.h"
 
+namespace tandrel::platform {
+
 bool hostnames(const std::string& dir, std::vector<std::string>& names) {
     names.clear();
     DIR* stream = opendir(dir.c_str());
@@ -59,3 +61,5 @@ std::string dosnameof(const std::string& dir, const std::string& name) {
     const auto index = static_cast<std::size_t>(at - names.begin());
     return dosnames(names)[index];
 }
+
+}  // namespace tandrel::platform

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tandrel::platform {
+
 /// The names in a host directory ("." and ".." left out), sorted bytewise;
 /// false when the directory cannot be read (the reason is left in errno).
 bool hostnames(const std::string& dir, std::vector<std::string>& names);
@@ -16,3 +18,5 @@ std::string matchentry(const std::string& dir, std::string_view component);
 /// The DOS name of the entry `name` of `dir`: the name itself when it is a
 /// valid 8.3 name, else its alias among the directory's entries.
 std::string dosnameof(const std::string& dir, const std::string& name);
+
+}  // namespace tandrel::platform

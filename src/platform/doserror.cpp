@@ -5,6 +5,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 int& lasterror() {
@@ -71,3 +73,5 @@ int dos_ioresult() {
     lasterror() = 0;
     return code;
 }
+
+}  // namespace tandrel::platform

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace tandrel::platform {
+
 /// A DOS seek error, for a position before the start of a file.
 inline constexpr int ErrSeek = 156;
 
@@ -19,3 +21,5 @@ int seterror(int code);
 /// The error code of the last file, attribute or search operation; reading it
 /// clears it.
 int dos_ioresult();
+
+}  // namespace tandrel::platform

@@ -11,6 +11,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Makes `f` the open file `fd`; an `fd` that is not a regular file is closed
@@ -165,3 +167,5 @@ int file_close(DosFile& f) {
     }
     return seterror(closefile(f));
 }
+
+}  // namespace tandrel::platform

@@ -9,6 +9,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 bool separator(char c) {
@@ -109,3 +111,5 @@ std::string_view cutpath(std::string_view path) {
 std::string dos_to_host(std::string_view dospath) {
     return resolvedos(dospath).path;
 }
+
+}  // namespace tandrel::platform

@@ -6,6 +6,8 @@
 
 #include "platform/drivetable.h"
 
+namespace tandrel::platform {
+
 /// Where a DOS path leads on the host.
 struct HostName {
     std::string path;   ///< the host path, empty when `error` is set
@@ -24,3 +26,5 @@ HostName resolvedos(std::string_view dospath);
 std::string dos_to_host(std::string_view dospath);
 /// The part of a path that file operations use: its first 79 characters.
 std::string_view cutpath(std::string_view path);
+
+}  // namespace tandrel::platform

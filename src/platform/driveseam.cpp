@@ -2,6 +2,8 @@
 
 // Nothing else may live in this file: a test executable replaces it whole.
 
+namespace tandrel::platform {
+
 std::vector<Drive> drivetable() {
     return mounteddrives();
 }
@@ -14,3 +16,5 @@ int writeat(int fd, const Drive& /*drive*/, std::int64_t offset, const char* dat
             std::size_t& stored) {
     return writeall(fd, offset, data, size, stored);
 }
+
+}  // namespace tandrel::platform

@@ -13,6 +13,8 @@
 
 #include "platform/drivetable.h"
 
+namespace tandrel::platform {
+
 /// Free and total bytes of a drive's medium; -1 each when it cannot be
 /// measured. The largest file its file system holds, -1 for no such cap.
 struct DriveSpace {
@@ -45,3 +47,5 @@ std::int64_t hostlargestfile(const std::string& root);
 std::int64_t hostmapblock(const std::string& root);
 /// Writes all `size` bytes at `offset` of `fd`, as far as the host takes them.
 int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);
+
+}  // namespace tandrel::platform

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace tandrel::platform {
+
 /// The letter of the host's own file tree, '/'.
 inline constexpr char HostLetter = 'C';
 
@@ -57,3 +59,5 @@ const Drive* driveholding(const std::vector<Drive>& table, std::string_view host
 char currentletter(const std::vector<Drive>& table);
 /// The drive of a number: 0 the current drive, 1 A: ... 26 Z:; nullptr when none.
 const Drive* drivenumbered(const std::vector<Drive>& table, int number);
+
+}  // namespace tandrel::platform

@@ -10,6 +10,8 @@
 #include "platform/driveseam.h"
 #include "platform/transferat.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Starts reading or writing at the idle position.
@@ -212,3 +214,5 @@ int buffersize(DosFileHost& f, std::int64_t& size) {
     }
     return ErrNone;
 }
+
+}  // namespace tandrel::platform

@@ -11,6 +11,8 @@
 #include "platform/drivetable.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 struct DosFileHost;
 
 struct FileBuffer {
@@ -68,3 +70,5 @@ struct DosFileHost {
 
 /// The position of an open file in whole records (0-based).
 int file_pos(DosFile& f, std::int64_t& record);
+
+}  // namespace tandrel::platform

@@ -8,6 +8,8 @@
 #include "platform/dosname.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 int file_erase(std::string_view path) {
     const HostName name = resolvedos(cutpath(path));
     if (name.error != 0) {
@@ -28,3 +30,5 @@ int file_erase(std::string_view path) {
     }
     return seterror(ErrNone);
 }
+
+}  // namespace tandrel::platform

@@ -9,6 +9,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The device and inode of what a host path leads to (links followed).
@@ -109,3 +111,5 @@ bool dos_namedas(std::string_view path, std::string_view dir,
 std::string file_hostname(const DosFile& f) {
     return f.host ? std::string(hostlastname(f.host->hostpath)) : std::string();
 }
+
+}  // namespace tandrel::platform

@@ -2,6 +2,8 @@
 #include "platform/filebuffer.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 int file_seek(DosFile& f, std::int64_t record) {
     if (!f.host) {
         return seterror(ErrInvalidHandle);
@@ -31,3 +33,5 @@ int file_size(DosFile& f, std::int64_t& records) {
     records = bytes / f.host->recsize;
     return seterror(err);
 }
+
+}  // namespace tandrel::platform

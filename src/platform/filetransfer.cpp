@@ -2,6 +2,8 @@
 #include "platform/filebuffer.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 std::size_t recordbytes(const DosFileHost& f, std::int64_t count) {
@@ -69,3 +71,5 @@ int file_writerec(DosFile& file, const void* record) {
     std::size_t put = 0;
     return seterror(bufferwrite(f, static_cast<const char*>(record), recordbytes(f, 1), put));
 }
+
+}  // namespace tandrel::platform

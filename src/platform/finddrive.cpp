@@ -2,6 +2,8 @@
 
 #include "platform/hostpath.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 char upperletter(char letter) {
@@ -44,3 +46,5 @@ const Drive* drivenumbered(const std::vector<Drive>& table, int number) {
     }
     return finddrive(table, static_cast<char>('A' + number - 1));
 }
+
+}  // namespace tandrel::platform

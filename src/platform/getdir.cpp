@@ -2,6 +2,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 std::string dos_getdir(int drive) {
     if (drive < 0 || drive > 26) {
         return {};
@@ -17,3 +19,5 @@ std::string dos_getdir(int drive) {
     }
     return std::string(1, letter) + ":\\";
 }
+
+}  // namespace tandrel::platform

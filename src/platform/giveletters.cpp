@@ -2,6 +2,8 @@
 
 #include "platform/drivetable.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The letter `letters` gave to `root`, or 0.
@@ -54,3 +56,5 @@ std::vector<Drive> giveletters(const std::vector<Drive>& media, DriveLetters& le
     }
     return lettered;
 }
+
+}  // namespace tandrel::platform

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Writes all of `text` to `fd`; false when the host refused.
@@ -34,3 +36,5 @@ void host_writeerr(std::string_view text) {
 bool host_writeout(std::string_view text) {
     return writeall(STDOUT_FILENO, text);
 }
+
+}  // namespace tandrel::platform

@@ -9,6 +9,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Makes `f` hold the open file `fd`, or gives the error of the open.
@@ -82,3 +84,5 @@ int host_remove(std::string_view path) {
 int host_rename(std::string_view from, std::string_view to) {
     return rename(std::string(from).c_str(), std::string(to).c_str()) == 0 ? 0 : errno;
 }
+
+}  // namespace tandrel::platform

@@ -12,6 +12,8 @@
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The file systems whose files end at 4 GiB - 1 bytes (FAT).
@@ -74,3 +76,5 @@ int host_space(std::string_view dir, std::int64_t& freebytes, std::int64_t& larg
     }
     return 0;
 }
+
+}  // namespace tandrel::platform

@@ -2,6 +2,8 @@
 
 #include "platform/driveseam.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The magic number of the ext2, ext3 and ext4 file systems in statfs's
@@ -18,3 +20,5 @@ std::int64_t hostmapblock(const std::string& root) {
     }
     return static_cast<std::int64_t>(figures.f_bsize);
 }
+
+}  // namespace tandrel::platform

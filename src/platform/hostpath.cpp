@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace tandrel::platform {
+
 namespace {
 
 char upperchar(char c) {
@@ -101,3 +103,5 @@ bool asciiequal(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+}  // namespace tandrel::platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::platform {
+
 /// `dir` and `name` joined by one '/'.
 std::string hostjoin(std::string_view dir, std::string_view name);
 /// The directory that holds `path` ("/" for "/x" and for "/").
@@ -23,3 +25,5 @@ bool hostisdir(const std::string& path);
 std::string asciiupper(std::string_view text);
 /// Equal apart from ASCII letter case.
 bool asciiequal(std::string_view a, std::string_view b);
+
+}  // namespace tandrel::platform

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 constexpr std::size_t MostFiles = 100;
@@ -80,3 +82,5 @@ void host_removeonsignal(std::string_view path) {
 void host_keeponsignal() {
     guarded([](Incomplete& files) { files.count = 0; });
 }
+
+}  // namespace tandrel::platform

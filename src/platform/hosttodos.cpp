@@ -3,6 +3,8 @@
 #include "platform/hostpath.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 std::string host_to_dos(std::string_view hostpath) {
     const std::string path = hostabsolute(hostpath);
     const auto table = drivetable();
@@ -27,3 +29,5 @@ std::string host_to_dos(std::string_view hostpath) {
     }
     return dos.size() == 2 ? dos + "\\" : dos;
 }
+
+}  // namespace tandrel::platform

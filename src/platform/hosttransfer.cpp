@@ -5,6 +5,8 @@
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 int host_read(HostFile& f, std::int64_t offset, void* data, std::int64_t count, std::int64_t& got) {
     got = 0;
     for (;;) {
@@ -54,3 +56,5 @@ int host_copy(HostFile& src, std::int64_t offset, HostFile& dst, std::int64_t co
         }
     }
 }
+
+}  // namespace tandrel::platform

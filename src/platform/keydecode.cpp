@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 constexpr char Esc = '\x1b';
@@ -177,3 +179,5 @@ KeyDecode decodekey(std::string_view bytes, bool settled, bool aftercr) {
             return key(first, 1);
     }
 }
+
+}  // namespace tandrel::platform

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace tandrel::platform {
+
 /// What the first bytes of the input stand for.
 struct KeyDecode {
     enum Kind {
@@ -25,3 +27,5 @@ struct KeyDecode {
 /// sequence is the ESC key. `aftercr`: the previous key was a CR, so an LF
 /// right after it belongs to the same line end and is dropped.
 KeyDecode decodekey(std::string_view bytes, bool settled, bool aftercr);
+
+}  // namespace tandrel::platform

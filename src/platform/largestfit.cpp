@@ -1,6 +1,8 @@
 #include "platform/driveseam.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 std::int64_t dos_largestfit(int drive, std::int64_t freebytes) {
     const auto table = drivetable();
     const Drive* found = drivenumbered(table, drive);
@@ -9,3 +11,5 @@ std::int64_t dos_largestfit(int drive, std::int64_t freebytes) {
     }
     return mappedfit(freebytes, drivespace(*found).mapblock);
 }
+
+}  // namespace tandrel::platform

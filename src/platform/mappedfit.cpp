@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Data blocks a file reaches through its inode alone, with no map block.
@@ -40,3 +42,5 @@ std::int64_t mappedfit(std::int64_t freebytes, std::int64_t mapblock) {
     }
     return data * mapblock;
 }
+
+}  // namespace tandrel::platform

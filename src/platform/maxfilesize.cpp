@@ -6,6 +6,8 @@
 #include "platform/driveseam.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The magic number of FAT file systems in statfs's f_type.
@@ -49,3 +51,5 @@ std::int64_t dos_maxfilesize(int drive) {
     const DriveSpace space = drivespace(*found);
     return space.size < 0 ? -1 : lower(space.largestfile, processcap());
 }
+
+}  // namespace tandrel::platform

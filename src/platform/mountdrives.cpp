@@ -2,6 +2,8 @@
 
 #include "platform/drivetable.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 bool octaldigit(char c) {
@@ -101,3 +103,5 @@ std::vector<Drive> mounteddrives() {
     }
     return drives;
 }
+
+}  // namespace tandrel::platform

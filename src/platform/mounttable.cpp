@@ -7,6 +7,8 @@
 
 #include "platform/drivetable.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The host's mount table as last read, and the open file it is read from.
@@ -56,3 +58,5 @@ const std::string& mounttable() {
     }
     return table.text;
 }
+
+}  // namespace tandrel::platform

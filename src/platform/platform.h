@@ -12,6 +12,8 @@
 
 // ---------------------------------------------------------------- colours
 
+namespace tandrel::platform {
+
 /// The sixteen console colours.
 enum Colour : int {
     Black = 0,
@@ -404,3 +406,5 @@ bool host_erristerminal();
 void host_writeerr(std::string_view text);
 /// Writes text to standard output; false when it could not be written.
 bool host_writeout(std::string_view text);
+
+}  // namespace tandrel::platform

@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 void program_halt(int exitcode) {
     std::fflush(nullptr);
     consoleleave();
@@ -25,3 +27,5 @@ void runtime_error(int errorcode, std::string_view operation, std::string_view f
     consoleshow(consolebytes(report));
     program_halt(errorcode);
 }
+
+}  // namespace tandrel::platform

@@ -6,6 +6,8 @@
 
 #include "platform/utf8.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 using Screen = ScreenBuffer;
@@ -319,3 +321,5 @@ std::string screentext(const ScreenBuffer& screen) {
     }
     return text;
 }
+
+}  // namespace tandrel::platform

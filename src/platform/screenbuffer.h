@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::platform {
+
 struct ScreenCell {
     std::array<char, 4> glyph{};  ///< the UTF-8 bytes of the character shown
     std::uint8_t length = 0;      ///< bytes of `glyph`; 0 for a blank
@@ -50,3 +52,5 @@ std::string screenpaint(const ScreenBuffer& screen);
 /// The record's rows as plain lines (trailing blanks dropped), up to the
 /// last row with anything on it.
 std::string screentext(const ScreenBuffer& screen);
+
+}  // namespace tandrel::platform

@@ -10,6 +10,8 @@
 #include "platform/exitrestore.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// The file whose mode is changed for now and the mode it had. Kept in fixed
@@ -65,3 +67,5 @@ void exitrestore() {
         chmod(c.hostpath, c.mode);
     }
 }
+
+}  // namespace tandrel::platform

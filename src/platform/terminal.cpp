@@ -10,6 +10,8 @@
 
 #include "platform/exitrestore.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 termios saved{};    // the settings found at start-up
@@ -237,3 +239,5 @@ void terminal_drainwake() {
     while (wakepipe[0] >= 0 && read(wakepipe[0], bytes, sizeof bytes) > 0) {
     }
 }
+
+}  // namespace tandrel::platform

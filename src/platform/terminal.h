@@ -3,6 +3,8 @@
 // entered and left in one place, `terminal_raw`; every way out of the
 // program passes through `terminal_end`.
 
+namespace tandrel::platform {
+
 /// Installs the signal handlers; when standard input is a terminal, saves
 /// its settings and enters raw mode. True when it is a terminal.
 bool terminal_setup();
@@ -31,3 +33,5 @@ bool terminal_takerefresh();
 int terminal_wakefd();
 /// Empties that descriptor.
 void terminal_drainwake();
+
+}  // namespace tandrel::platform

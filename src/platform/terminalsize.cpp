@@ -3,6 +3,8 @@
 
 #include "platform/terminal.h"
 
+namespace tandrel::platform {
+
 bool terminal_size(int& columns, int& rows) {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
@@ -12,3 +14,5 @@ bool terminal_size(int& columns, int& rows) {
     rows = size.ws_row;
     return true;
 }
+
+}  // namespace tandrel::platform

@@ -8,6 +8,8 @@
 #include "platform/driveseam.h"
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 int readat(int fd, std::int64_t offset, char* data, std::size_t size, std::size_t& got) {
     got = 0;
     while (got < size) {
@@ -41,3 +43,5 @@ int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, st
     }
     return ErrNone;
 }
+
+}  // namespace tandrel::platform

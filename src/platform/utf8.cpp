@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 /// Code points of the ranges that take no column or two.
@@ -113,3 +115,5 @@ std::size_t con_fitbytes(std::string_view text, int columns) {
     }
     return at;
 }
+
+}  // namespace tandrel::platform

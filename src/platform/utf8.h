@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace tandrel::platform {
+
 /// The bytes of the UTF-8 character that starts at `text[at]`: 2 to 4 for a
 /// well-formed sequence, else 1 (a stray byte counts as one character).
 std::size_t utf8length(std::string_view text, std::size_t at);
@@ -21,3 +23,5 @@ std::size_t utf8last(std::string_view text);
 int charcolumns(std::string_view character);
 /// The columns a text takes.
 int textcolumns(std::string_view text);
+
+}  // namespace tandrel::platform

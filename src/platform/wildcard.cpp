@@ -2,6 +2,8 @@
 
 #include "platform/hostpath.h"
 
+namespace tandrel::platform {
+
 namespace {
 
 bool samechar(char pattern, char name) {
@@ -45,3 +47,5 @@ bool dosmatch(std::string_view pattern, std::string_view name) {
     return anyext && name.find('.') == std::string_view::npos &&
            globmatch(pattern.substr(0, pattern.size() - 2), name);
 }
+
+}  // namespace tandrel::platform

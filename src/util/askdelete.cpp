@@ -5,6 +5,11 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 void askdelete(std::string_view name, bool& answer) {
     const std::string path(name.substr(0, PathLimit));
     answer = true;
@@ -24,3 +29,5 @@ void askdelete(std::string_view name, bool& answer) {
         con_writeln("Could not delete " + path);
     }
 }
+
+}  // namespace tandrel::util

@@ -1,6 +1,10 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::platform;
+
 bool canread(std::string_view name) {
     if (name.empty()) {
         return false;
@@ -11,3 +15,5 @@ bool canread(std::string_view name) {
     }
     return file_close(f) == 0;
 }
+
+}  // namespace tandrel::util

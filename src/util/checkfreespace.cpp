@@ -3,6 +3,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 void checkfreespace(std::string_view destination, std::int64_t needed) {
     // An empty destination is the source's own directory given as a bare
     // name, which lies on the current drive.
@@ -23,3 +28,5 @@ void checkfreespace(std::string_view destination, std::int64_t needed) {
     con_readline();
     program_halt(0);
 }
+
+}  // namespace tandrel::util

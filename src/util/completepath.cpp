@@ -5,6 +5,11 @@
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 bool separator(char c) {
@@ -72,3 +77,5 @@ std::string completepath(std::string_view typed) {
     }
     return tidied(drive, currentdir(0) + "\\" + std::string(typed));
 }
+
+}  // namespace tandrel::util

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::util {
+
 /// The full DOS path a typed path means, so that every later step (probes,
 /// free space, messages) works on the same text:
 /// - a host path (/home/ann/film.mkv) is the DOS path of the drive whose root
@@ -15,3 +17,5 @@
 /// taken away, and no backslash ends the path except a drive's root (C:\).
 /// A host path that no drive holds, and the empty text, come back unchanged.
 std::string completepath(std::string_view typed);
+
+}  // namespace tandrel::util

@@ -3,6 +3,10 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::platform;
+
 bool deletefile(std::string_view name) {
     DosFile f;
     if (file_reset(f, name, 128) != 0) {
@@ -13,3 +17,5 @@ bool deletefile(std::string_view name) {
     iocheck(file_erase(name), "erase", name);
     return true;
 }
+
+}  // namespace tandrel::util

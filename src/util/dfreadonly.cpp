@@ -1,6 +1,10 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::platform;
+
 bool dfreadonly(std::string_view name) {
     std::uint8_t attr = 0;
     const int error = dos_getfattr(name, attr);
@@ -11,3 +15,5 @@ bool dfreadonly(std::string_view name) {
     }
     return (attr & AttrReadOnly) != 0;
 }
+
+}  // namespace tandrel::util

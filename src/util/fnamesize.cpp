@@ -2,6 +2,11 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 std::int64_t fnamesize(std::string_view name) {
     const std::string_view path = name.substr(0, PathLimit);
     if (!fileexists(path)) {
@@ -15,3 +20,5 @@ std::int64_t fnamesize(std::string_view name) {
     }
     return rec.size;
 }
+
+}  // namespace tandrel::util

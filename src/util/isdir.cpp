@@ -3,6 +3,10 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::platform;
+
 bool isdir(std::string_view name) {
     std::string path(name);
     if (path.size() == 2) {
@@ -12,3 +16,5 @@ bool isdir(std::string_view name) {
     std::uint8_t attr = 0;
     return dos_getfattr(path, attr) == 0 && (attr & AttrDirectory) != 0;
 }
+
+}  // namespace tandrel::util

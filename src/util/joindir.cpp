@@ -1,5 +1,7 @@
 #include "util/pathtext.h"
 
+namespace tandrel::util {
+
 std::string joindir(std::string_view dir, std::string_view name) {
     std::string path(dir);
     if (path.empty() || path.back() != '\\') {
@@ -7,3 +9,5 @@ std::string joindir(std::string_view dir, std::string_view name) {
     }
     return path.append(name);
 }
+
+}  // namespace tandrel::util

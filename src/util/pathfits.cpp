@@ -3,6 +3,11 @@
 #include "platform/platform.h"
 #include "util/pathtext.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 bool pathfits(std::string_view path) {
     if (path.size() <= PathLimit) {
         return true;
@@ -14,3 +19,5 @@ bool pathfits(std::string_view path) {
     con_readline();
     return false;
 }
+
+}  // namespace tandrel::util

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tandrel::util {
+
 /// Cuts a path into its directory (with trailing backslash), name and extension (with dot).
 void splitpath(std::string_view path, std::string& dir, std::string& name, std::string& ext);
 /// The text before the last backslash, or the path unchanged when it has none.
@@ -16,3 +18,5 @@ std::string reversestr(std::string_view text);
 std::string joindir(std::string_view dir, std::string_view name);
 /// The decimal text of a number.
 std::string numstr(std::int64_t number);
+
+}  // namespace tandrel::util

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tandrel::util {
+
 /// The name is an existing directory (a two-character name is tested with a backslash added).
 bool isdir(std::string_view name);
 /// The name is an existing file that is neither a directory nor a volume label.
@@ -24,3 +26,5 @@ bool deletefile(std::string_view name);
 /// Asks before deleting an existing file; `answer` is true when the caller may
 /// now create a file of that name.
 void askdelete(std::string_view name, bool& answer);
+
+}  // namespace tandrel::util

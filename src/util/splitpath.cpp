@@ -1,5 +1,7 @@
 #include "util/pathtext.h"
 
+namespace tandrel::util {
+
 void splitpath(std::string_view path, std::string& dir, std::string& name, std::string& ext) {
     const std::size_t backslash = path.rfind('\\');
     const std::size_t dot = path.rfind('.');
@@ -14,3 +16,5 @@ void splitpath(std::string_view path, std::string& dir, std::string& name, std::
     const std::size_t end = hasext ? dot : path.size();
     name = std::string(path.substr(backslash + 1, end - backslash - 1));
 }
+
+}  // namespace tandrel::util

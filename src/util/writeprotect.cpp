@@ -4,6 +4,11 @@
 #include "platform/platform.h"
 #include "util/probes.h"
 
+namespace tandrel::util {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
 namespace {
 
 bool driveletter(char letter) {
@@ -39,3 +44,5 @@ bool WriteProtect(char letter) {
     }
     return false;
 }
+
+}  // namespace tandrel::util

@@ -10,6 +10,8 @@
 
 #include "platform/alias.h"
 
+using namespace tandrel::platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> names;
     std::string name;

@@ -10,6 +10,8 @@
 #include "cli/cliargs.h"
 #include "cli/parsesize.h"
 
+using namespace tandrel::cli;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::int64_t bytes = 0;

@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "testdrives.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 const std::string& driveroot() {

@@ -12,6 +12,9 @@
 #include "platform/platform.h"
 #include "testdrives.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::pieces;
+
 namespace {
 
 const std::string& piecepath() {

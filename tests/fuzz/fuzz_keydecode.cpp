@@ -8,6 +8,8 @@
 
 #include "platform/keydecode.h"
 
+using namespace tandrel::platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     bool aftercr = false;

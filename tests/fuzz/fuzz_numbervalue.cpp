@@ -9,6 +9,8 @@
 
 #include "dialogue/numbervalue.h"
 
+using namespace tandrel::dialogue;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view entry(reinterpret_cast<const char*>(data), size < 11 ? size : 11);
     const NumberText number = numbervalue(entry);

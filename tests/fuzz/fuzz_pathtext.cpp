@@ -8,6 +8,8 @@
 
 #include "util/pathtext.h"
 
+using namespace tandrel::util;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view path(reinterpret_cast<const char*>(data), size < 255 ? size : 255);
     std::string dir, name, ext;

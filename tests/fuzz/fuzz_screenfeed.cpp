@@ -11,6 +11,8 @@
 #include "platform/screenbuffer.h"
 #include "platform/utf8.h"
 
+using namespace tandrel::platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ScreenBuffer screen;

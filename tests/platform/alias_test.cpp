@@ -7,6 +7,8 @@
 
 #include "platform/alias.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 TEST(IsDosName, TellsValid83Names) {

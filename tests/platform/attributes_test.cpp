@@ -5,6 +5,8 @@
 #include "platform/attributes.h"
 #include "platform/doserror.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 class AttributeTest : public DiskTest {};

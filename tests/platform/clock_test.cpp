@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 int secondsofday(int hour, int minute, int second) {

@@ -9,6 +9,8 @@
 #include "platform/consolestate.h"
 #include "platform/platform.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 class Console : public testing::Test {

@@ -13,6 +13,8 @@
 #include "consolefeed.h"
 #include "platform/platform.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 using namespace std::chrono_literals;

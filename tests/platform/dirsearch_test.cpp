@@ -4,6 +4,8 @@
 #include "disktest.h"
 #include "platform/doserror.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 class DirSearchTest : public DiskTest {};

@@ -9,6 +9,8 @@
 #include "platform/doserror.h"
 #include "platform/filebuffer.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 class DosFileTest : public DiskTest {};

@@ -4,6 +4,8 @@
 #include "disktest.h"
 #include "platform/dosname.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 class DosNameTest : public DiskTest {};

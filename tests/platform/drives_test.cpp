@@ -2,6 +2,8 @@
 #include "disktest.h"
 #include "platform/drivetable.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 TEST(MountDrives, RemovableMountPointsTakeTheLettersInOrder) {

@@ -5,6 +5,8 @@
 
 #include "disktest.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 using FileIdentity = DiskTest;

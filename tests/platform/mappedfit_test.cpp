@@ -3,6 +3,8 @@
 // bound of the map blocks where it keeps them in data blocks (ext2/3/4).
 #include "disktest.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 TEST(MappedFit, TableOfFreeSpacesAndBlockSizes) {

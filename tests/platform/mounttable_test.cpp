@@ -15,6 +15,8 @@
 
 #include "platform/drivetable.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 /// Enters a mount namespace of its own with an empty /mnt; false when the

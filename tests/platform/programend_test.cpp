@@ -5,6 +5,8 @@
 #include "consolefeed.h"
 #include "platform/platform.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 // In the child the console's output goes to standard error, which the death

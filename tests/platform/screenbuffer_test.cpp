@@ -8,6 +8,8 @@
 #include "platform/screenbuffer.h"
 #include "screen.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 /// A terminal fed with what the console sends for `writes` (the record's own

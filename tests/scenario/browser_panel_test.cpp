@@ -19,6 +19,9 @@
 #include "tempdir.h"
 #include "testdrives.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::browser;
+
 namespace {
 
 constexpr std::string_view Down = "\x1b[B";

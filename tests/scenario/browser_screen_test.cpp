@@ -23,6 +23,10 @@
 #include "testdrives.h"
 #include "util/probes.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::util;
+using namespace tandrel::browser;
+
 namespace {
 
 using keys::Down;

@@ -9,6 +9,8 @@
 #include "scenario.h"
 #include "testdrives.h"
 
+using namespace tandrel::platform;
+
 using namespace cutsteps;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "scenario.h"
 #include "screen.h"
 
+using namespace tandrel::help;
+
 namespace {
 
 constexpr std::string_view Prompt = "Make your choice: ";

@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "screen.h"
 
+using namespace tandrel::platform;
+
 using namespace pastetest;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "screen.h"
 
+using namespace tandrel::platform;
+
 using namespace pastetest;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "platform/consolestate.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 /// Where the console's keys come from and its output goes, in a test.
@@ -36,6 +38,8 @@ void con_use_test_io(std::string keys, std::string* screen) {
 
 // The console seam of the platform (platform/consolestate.h).
 
+namespace tandrel::platform {
+
 bool consoleemit(std::string_view bytes) {
     TestIo& io = testio();
     if (io.active && io.screen != nullptr) {
@@ -59,3 +63,5 @@ Arrival consolefetch(ConsoleState& con, int timeoutms) {
     io.keys.clear();
     return Arrival::Bytes;
 }
+
+}  // namespace tandrel::platform

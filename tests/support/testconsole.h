@@ -10,8 +10,6 @@
 #include "consolefeed.h"
 #include "platform/platform.h"
 
-namespace shelltest {
-
 class TestConsole {
   public:
     explicit TestConsole(std::string keys) { con_use_test_io(std::move(keys), &written_); }
@@ -40,5 +38,3 @@ inline void screentostderr(std::string keys) {
     dup2(STDERR_FILENO, STDOUT_FILENO);
     con_use_test_io(std::move(keys), nullptr);
 }
-
-}  // namespace shelltest

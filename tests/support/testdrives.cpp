@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "storedbytes.h"
 
+using namespace tandrel::platform;
+
 namespace {
 
 /// A drive of the table as the platform sees it, with what it does not see.
@@ -194,6 +196,8 @@ void set_test_drive_file(std::string path) {
 
 // The drive seam of the platform (platform/driveseam.h).
 
+namespace tandrel::platform {
+
 std::vector<Drive> drivetable() {
     if (!testtable().active) {
         return mounteddrives();
@@ -254,3 +258,5 @@ int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, s
     const int err = writeall(fd, offset, data, fits, stored);
     return err != ErrNone ? err : stored < size ? ErrDiskWrite : ErrNone;
 }
+
+}  // namespace tandrel::platform

@@ -14,6 +14,9 @@
 #include "tempdir.h"
 #include "testdrives.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::browser;
+
 namespace fs = std::filesystem;
 
 namespace {

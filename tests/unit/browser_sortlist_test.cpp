@@ -9,6 +9,9 @@
 #include "consolefeed.h"
 #include "platform/platform.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::browser;
+
 namespace {
 
 /// A name as a directory search fills it in: padded with blanks to 12.

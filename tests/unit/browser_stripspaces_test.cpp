@@ -3,6 +3,8 @@
 
 #include "browser/dirlist.h"
 
+using namespace tandrel::browser;
+
 namespace {
 
 TEST(BrowserStripspaces, RemovesEveryBlankAndKeepsTheRest) {

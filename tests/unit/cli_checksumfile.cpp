@@ -3,6 +3,8 @@
 
 #include "cli/checksumfile.h"
 
+using namespace tandrel::cli;
+
 namespace {
 
 const std::string HashA(64, 'a');

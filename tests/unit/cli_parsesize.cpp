@@ -3,6 +3,8 @@
 
 #include "cli/parsesize.h"
 
+using namespace tandrel::cli;
+
 namespace {
 
 struct SizeCase {

@@ -14,10 +14,12 @@
 #include "testdrives.h"
 #include "util/checkfreespace.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::util;
+
 namespace {
 
 namespace fs = std::filesystem;
-using shelltest::TestConsole;
 
 /// C: holds 5000 bytes of which a 1000-byte file takes some; D: holds 300.
 /// The working directory lies on D: unless a test moves it.
@@ -70,7 +72,7 @@ TEST_F(CheckFreeSpace, TooLittleRoomEndsTheProgram) {
         SCOPED_TRACE(t.destination);
         EXPECT_EXIT(
             {
-                shelltest::screentostderr("\n");
+                screentostderr("\n");
                 checkfreespace(t.destination, t.needed);
             },
             ::testing::ExitedWithCode(0),

@@ -11,9 +11,10 @@
 #include "plaintext.h"
 #include "testconsole.h"
 
-namespace {
+using namespace tandrel::platform;
+using namespace tandrel::help;
 
-using shelltest::TestConsole;
+namespace {
 
 /// The lines of the first screen above page 1.
 constexpr int InstructionLines = 4;

@@ -12,6 +12,9 @@
 #include "testconsole.h"
 #include "testdrives.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::pieces;
+
 namespace {
 
 class PieceHeaderFile : public ::testing::Test {
@@ -176,19 +179,19 @@ TEST_F(PieceHeaderFile, FailuresEndTheProgramWithTheirErrorNumber) {
 
     EXPECT_EXIT(
         {
-            shelltest::screentostderr("\n");
+            screentostderr("\n");
             readheader("C:\\SHORT.PR1");
         },
         ::testing::ExitedWithCode(100), "Runtime error 100");
     EXPECT_EXIT(
         {
-            shelltest::screentostderr("\n");
+            screentostderr("\n");
             readheader("C:\\MISSING.PR1");
         },
         ::testing::ExitedWithCode(2), "Runtime error 2");
     EXPECT_EXIT(
         {
-            shelltest::screentostderr("\n");
+            screentostderr("\n");
             writeheader("D:\\PIECE.PR1");
         },
         ::testing::ExitedWithCode(101), "Runtime error 101");

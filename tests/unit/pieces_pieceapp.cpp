@@ -11,6 +11,9 @@
 #include "testconsole.h"
 #include "testdrives.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::pieces;
+
 namespace {
 
 class PieceApp : public ::testing::Test {
@@ -129,13 +132,13 @@ TEST_F(PieceApp, RangeBeyondTheSourceIsTheFatalStop) {
 
     EXPECT_EXIT(
         {
-            shelltest::screentostderr("\n");
+            screentostderr("\n");
             pieceapp("C:\\SOURCE.DAT", 1, 5001, "C:\\DEST.DAT");
         },
         ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
     EXPECT_EXIT(
         {
-            shelltest::screentostderr("\n");
+            screentostderr("\n");
             pieceapp("C:\\SOURCE.DAT", 4000, 5001, "C:\\NEW.DAT");
         },
         ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
@@ -147,7 +150,7 @@ TEST_F(PieceApp, RangeBeyondTheSourceIsTheFatalStop) {
 TEST_F(PieceApp, AMissingSourceIsARunTimeError) {
     EXPECT_EXIT(
         {
-            shelltest::screentostderr("\n");
+            screentostderr("\n");
             pieceapp("C:\\NOSUCH.DAT", 1, 1, "C:\\DEST.DAT");
         },
         ::testing::ExitedWithCode(2), "");
@@ -170,7 +173,7 @@ TEST(PieceAppFullMedium, AWriteThatDoesNotFitIsError101) {
 
         EXPECT_EXIT(
             {
-                shelltest::screentostderr("\n");
+                screentostderr("\n");
                 pieceapp("C:\\SOURCE.DAT", 1, c.size, "D:\\PIECE.PR1");
             },
             ::testing::ExitedWithCode(101), "Runtime error 101 in [a-z]+ of D:.PIECE.PR1");

@@ -4,6 +4,8 @@
 #include "pieces/piecebase.h"
 #include "pieces/piececount.h"
 
+using namespace tandrel::pieces;
+
 namespace {
 
 struct NumberCase {

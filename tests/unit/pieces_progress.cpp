@@ -2,6 +2,8 @@
 
 #include "pieces/copyprogress.h"
 
+using namespace tandrel::pieces;
+
 TEST(CopyProgress, DueAfterTheFirstSecondThenFourTimesASecond) {
     struct Case {
         std::int64_t drawnms;

@@ -2,6 +2,8 @@
 
 #include "pieces/piecesuffix.h"
 
+using namespace tandrel::pieces;
+
 TEST(PieceSuffix, OneDigitGetsPrTwoDigitsGetP) {
     const struct {
         int n;

@@ -7,9 +7,10 @@
 #include "dialogue/dialogue.h"
 #include "testconsole.h"
 
-namespace {
+using namespace tandrel::platform;
+using namespace tandrel::dialogue;
 
-using shelltest::TestConsole;
+namespace {
 
 const std::string ProceedQuestion = "careful\nProceed??? (y/N) (default = NO)\n";
 
@@ -28,7 +29,7 @@ TEST(ProceedYNDeathTest, AnyOtherKeyEndsWithCode4) {
         SCOPED_TRACE(key);
         EXPECT_EXIT(
             {
-                shelltest::screentostderr(key);
+                screentostderr(key);
                 proceedyn("careful");
             },
             ::testing::ExitedWithCode(4), "Proceed\\?\\?\\? \\(y/N\\) \\(default = NO\\)");

@@ -6,9 +6,10 @@
 #include "dialogue/numbervalue.h"
 #include "testconsole.h"
 
-namespace {
+using namespace tandrel::platform;
+using namespace tandrel::dialogue;
 
-using shelltest::TestConsole;
+namespace {
 
 struct ConversionCase {
     const char* entry;

@@ -9,6 +9,9 @@
 #include "testdrives.h"
 #include "util/completepath.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::util;
+
 namespace {
 
 /// C: and A: on temporary directories; the program works in C:\WORK\SUB.

@@ -4,6 +4,8 @@
 
 #include "util/pathtext.h"
 
+using namespace tandrel::util;
+
 namespace {
 
 struct SplitCase {

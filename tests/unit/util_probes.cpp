@@ -15,10 +15,12 @@
 #include "testdrives.h"
 #include "util/probes.h"
 
+using namespace tandrel::platform;
+using namespace tandrel::util;
+
 namespace {
 
 namespace fs = std::filesystem;
-using shelltest::TestConsole;
 
 void makereadonly(const fs::path& file) {
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -219,7 +221,7 @@ TEST_F(WriteProtectProbe, SomethingElseThanALetterEndsTheProgram) {
         SCOPED_TRACE(notaletter);
         EXPECT_EXIT(
             {
-                shelltest::screentostderr("\n");
+                screentostderr("\n");
                 WriteProtect(notaletter);
             },
             ::testing::ExitedWithCode(0),
