@@ -10,7 +10,7 @@
 #include <string>
 
 #include "pieces/pieceapp.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 
 using namespace tandrel::platform;
 using namespace tandrel::pieces;

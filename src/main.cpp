@@ -4,7 +4,7 @@
 #include "cli/runcli.h"
 #include "menu/mainmenu.h"
 #include "pieces/pieceheader.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) {

@@ -1,7 +1,8 @@
 #include "browser/browse.h"
 
 #include "browser/browsestate.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "util/pathtext.h"
 
 namespace tandrel::browser {

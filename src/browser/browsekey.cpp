@@ -1,7 +1,8 @@
 #include "browser/browsestate.h"
 #include "browser/dirlist.h"
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/drives/drives.h"
 #include "util/pathtext.h"
 #include "util/probes.h"
 

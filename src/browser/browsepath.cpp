@@ -1,5 +1,5 @@
 #include "browser/browsestate.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 
 namespace tandrel::browser {
 

@@ -1,7 +1,7 @@
 #include "browser/choicemenu.h"
 
 #include "dialogue/echokey.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::browser {
 

@@ -2,7 +2,7 @@
 #include "browser/choicemenu.h"
 #include "browser/choose.h"
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::browser {
 

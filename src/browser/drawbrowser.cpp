@@ -2,7 +2,7 @@
 
 #include "browser/browsestate.h"
 #include "browser/dirlist.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::browser {
 

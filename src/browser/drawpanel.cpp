@@ -6,7 +6,9 @@
 #include "browser/browsestate.h"
 #include "browser/dirlist.h"
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/drives/drives.h"
 
 namespace tandrel::browser {
 

@@ -1,5 +1,5 @@
 #include "browser/dirlist.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::browser {
 

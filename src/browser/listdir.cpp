@@ -4,7 +4,9 @@
 #include <string>
 
 #include "browser/dirlist.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/drives/drives.h"
 
 namespace tandrel::browser {
 

@@ -8,7 +8,7 @@
 
 #include "cli/progressline.h"
 #include "cli/sha256.h"
-#include "platform/platform.h"
+#include "platform/files/files.h"
 
 namespace tandrel::cli {
 

@@ -10,6 +10,7 @@
 #include "cli/report.h"
 #include "cli/sha256.h"
 #include "pieces/seriesheader.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -49,7 +50,7 @@ bool writepiece(CutRun& run, int n) {
         return failed(run, path, err);
     }
     run.made.push_back(path);
-    host_removeonsignal(path);
+    remove_on_signal(path);
     const PieceHeaderRecord header = seriesheader(n == run.plan.count);
     if (const int err = host_write(*piece, &header, sizeof header)) {
         return failed(run, path, err);
@@ -89,7 +90,7 @@ bool writesums(CutRun& run) {
         return failed(run, path, err);
     }
     run.made.push_back(path);
-    host_removeonsignal(path);
+    remove_on_signal(path);
     if (const int err = host_write(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
         return failed(run, path, err);
     }
@@ -127,7 +128,7 @@ int cutcommand(const CliArgs& args) {
     }
     CutRun run(args, plan);
     if (writeall(run)) {
-        host_keeponsignal();
+        keep_on_signal();
         return ExitSuccess;
     }
     // A cut that failed leaves no half series behind.

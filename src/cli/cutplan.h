@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/cliargs.h"
-#include "platform/platform.h"
+#include "platform/files/files.h"
 
 namespace tandrel::cli {
 

@@ -2,7 +2,7 @@
 
 #include "cli/report.h"
 #include "cli/sha256.h"
-#include "platform/platform.h"
+#include "platform/files/files.h"
 
 namespace tandrel::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/report.h"
 #include "cli/resolvepiece.h"
 #include "cli/series.h"
-#include "platform/platform.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -54,7 +54,7 @@ int listcommand(const CliArgs& args) {
         table += "complete: " + std::to_string(count) + " pieces, " + std::to_string(total) +
                  " data bytes\n";
     }
-    if (count > 0 && !host_writeout(table)) {
+    if (count > 0 && !write_stdout(table)) {
         report("standard output", "cannot be written");
         return ExitFailure;
     }

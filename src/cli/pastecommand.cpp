@@ -9,6 +9,7 @@
 #include "cli/sha256.h"
 #include "pieces/pieceheader.h"
 #include "pieces/seriesheader.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -104,7 +105,7 @@ bool openoutput(PasteRun& run) {
     if (err != 0) {
         return failederr(run, plan.output, err);
     }
-    host_removeonsignal(run.written);
+    remove_on_signal(run.written);
     return true;
 }
 
@@ -141,7 +142,7 @@ int pastecommand(const CliArgs& args) {
     }
     PasteRun run(args, plan);
     if (pasteall(run)) {
-        host_keeponsignal();
+        keep_on_signal();
         return ExitSuccess;
     }
     run.out.reset();

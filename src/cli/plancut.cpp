@@ -9,6 +9,7 @@
 #include "pieces/piececount.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
+#include "platform/drives/drives.h"
 
 namespace tandrel::cli {
 

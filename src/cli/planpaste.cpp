@@ -6,6 +6,8 @@
 #include "cli/report.h"
 #include "cli/resolvepiece.h"
 #include "cli/usage.h"
+#include "platform/drives/drives.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -60,7 +62,7 @@ std::string originalname(const PastePlan& plan) {
 
 bool usage(int& exitcode, const std::string& text) {
     reportline(text);
-    host_writeerr(std::string(HelpHint) + "\n");
+    write_stderr(std::string(HelpHint) + "\n");
     exitcode = ExitUsage;
     return false;
 }

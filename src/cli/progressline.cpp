@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/clock/clock.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -12,7 +13,7 @@ using namespace tandrel::platform;
 ProgressLine startline(std::int64_t total) {
     ProgressLine line;
     line.progress = startprogress(total);
-    line.terminal = host_erristerminal();
+    line.terminal = stderr_is_terminal();
     return line;
 }
 
@@ -27,7 +28,7 @@ void advanceline(ProgressLine& line, std::int64_t bytes) {
     }
     line.progress.drawnms = now;
     const std::int64_t total = line.progress.total;
-    host_writeerr(
+    write_stderr(
         "\r" +
         progresstext(line.done < total ? line.done : total, total, now - line.progress.startms) +
         "\x1b[K");
@@ -35,7 +36,7 @@ void advanceline(ProgressLine& line, std::int64_t bytes) {
 
 void endline(ProgressLine& line) {
     if (line.terminal && line.progress.drawnms >= 0) {
-        host_writeerr("\r\x1b[K");
+        write_stderr("\r\x1b[K");
         line.progress.drawnms = -1;
     }
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/files/files.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -17,7 +18,7 @@ void reporterror(std::string_view file, int error) {
 }
 
 void reportline(std::string_view text) {
-    host_writeerr("tandrel: " + std::string(text) + "\n");
+    write_stderr("tandrel: " + std::string(text) + "\n");
 }
 
 }  // namespace tandrel::cli

@@ -4,7 +4,7 @@
 #include "pieces/piecebase.h"
 #include "pieces/piececount.h"
 #include "pieces/piecesuffix.h"
-#include "platform/platform.h"
+#include "platform/files/files.h"
 
 namespace tandrel::cli {
 

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/report.h"
 #include "cli/usage.h"
-#include "platform/platform.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -15,7 +15,7 @@ using namespace tandrel::platform;
 namespace {
 
 int print(const std::string& text) {
-    if (host_writeout(text)) {
+    if (write_stdout(text)) {
         return ExitSuccess;
     }
     report("standard output", "cannot be written");
@@ -25,11 +25,11 @@ int print(const std::string& text) {
 }  // namespace
 
 int runcli(const std::vector<std::string_view>& words) {
-    host_init();
+    prepare_command_line();
     const ParsedArgs parsed = parseargs(words);
     if (!parsed.error.empty()) {
         reportline(parsed.error);
-        host_writeerr(std::string(HelpHint) + "\n");
+        write_stderr(std::string(HelpHint) + "\n");
         return ExitUsage;
     }
     switch (parsed.args.command) {

@@ -10,6 +10,7 @@
 #include "cli/resolvepiece.h"
 #include "cli/series.h"
 #include "pieces/piececount.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cli {
 
@@ -121,7 +122,7 @@ int verifycommand(const CliArgs& args) {
                           " pieces, " + std::to_string(seriesdata(series)) + " data bytes, ";
     summary += found == SumsFound::Loaded ? "every piece matches " + sumpath
                                           : "sound headers; no " + sumpath + " to check the data";
-    if (!host_writeout(summary + "\n")) {
+    if (!write_stdout(summary + "\n")) {
         report("standard output", "cannot be written");
         return ExitFailure;
     }

@@ -3,7 +3,7 @@
 #include "browser/choose.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/echokey.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 #include "util/completepath.h"
 #include "util/probes.h"
 #include "util/sourceparts.h"

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "dialogue/echokey.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace tandrel::cut {
 

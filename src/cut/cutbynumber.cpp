@@ -6,7 +6,8 @@
 #include "dialogue/dialogue.h"
 #include "pieces/piececount.h"
 #include "pieces/piecesuffix.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace tandrel::cut {
 

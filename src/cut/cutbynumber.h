@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 
 namespace tandrel::cut {
 

@@ -6,7 +6,9 @@
 #include "cut/cutoption.h"
 #include "cut/cuttodisks.h"
 #include "cut/restoreattr.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/program/program.h"
 #include "util/pathtext.h"
 #include "util/sourceparts.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::cut {
 

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/program/program.h"
 
 namespace tandrel::cut {
 

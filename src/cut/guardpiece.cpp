@@ -4,6 +4,7 @@
 
 #include "cut/cutentry.h"
 #include "dialogue/dialogue.h"
+#include "platform/console/console.h"
 
 namespace tandrel::cut {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 
 namespace tandrel::cut {
 

@@ -4,7 +4,8 @@
 
 #include "cut/diskreserve.h"
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/drives/drives.h"
 #include "util/probes.h"
 
 namespace tandrel::cut {

@@ -1,7 +1,7 @@
 #include "cut/nextpiece.h"
 
 #include "pieces/pieceheader.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::cut {
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace tandrel::cut {
 

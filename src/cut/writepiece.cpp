@@ -7,6 +7,7 @@
 #include "dialogue/dialogue.h"
 #include "pieces/pieceapp.h"
 #include "pieces/writeheader.h"
+#include "platform/console/console.h"
 #include "util/probes.h"
 
 namespace tandrel::cut {

@@ -1,6 +1,6 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/echokey.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::dialogue {
 

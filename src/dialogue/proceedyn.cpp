@@ -1,6 +1,7 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/echokey.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/program/program.h"
 
 namespace tandrel::dialogue {
 

@@ -3,7 +3,7 @@
 
 #include "dialogue/dialogue.h"
 #include "dialogue/numbervalue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::dialogue {
 

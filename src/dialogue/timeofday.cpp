@@ -1,5 +1,5 @@
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/clock/clock.h"
 
 namespace tandrel::dialogue {
 

@@ -1,5 +1,5 @@
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::dialogue {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/clock/clock.h"
 
 namespace tandrel::dialogue {
 

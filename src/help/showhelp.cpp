@@ -1,7 +1,7 @@
 #include "help/showhelp.h"
 
 #include "help/helppages.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::help {
 

@@ -1,5 +1,6 @@
 #include "menu/mainmenu.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/program/program.h"
 
 namespace tandrel::menu {
 

@@ -5,7 +5,7 @@
 #include "help/showhelp.h"
 #include "paste/pastemenu.h"
 #include "pieces/pieceheader.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::menu {
 

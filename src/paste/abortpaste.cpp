@@ -1,7 +1,8 @@
 #include "paste/abortpaste.h"
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/program/program.h"
 #include "util/probes.h"
 
 namespace tandrel::paste {

@@ -1,6 +1,6 @@
 #include "paste/askbigname.h"
 
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::paste {
 

@@ -2,7 +2,7 @@
 
 #include "browser/choose.h"
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 #include "util/completepath.h"
 #include "util/probes.h"
 

@@ -1,7 +1,9 @@
 #include "paste/checklargestfile.h"
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/drives/drives.h"
+#include "platform/program/program.h"
 #include "util/pathtext.h"
 
 namespace tandrel::paste {

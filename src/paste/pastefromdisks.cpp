@@ -11,7 +11,7 @@
 #include "paste/preparetarget.h"
 #include "pieces/pieceheader.h"
 #include "pieces/readheader.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 #include "util/pathtext.h"
 
 namespace tandrel::paste {

@@ -3,7 +3,7 @@
 #include "paste/pastefromdir.h"
 #include "paste/pastefromdisks.h"
 #include "paste/pastestate.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::paste {
 

@@ -2,7 +2,7 @@
 
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 #include "util/probes.h"
 
 namespace tandrel::paste {

@@ -1,7 +1,7 @@
 #include "paste/pastesuccess.h"
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 namespace tandrel::paste {
 

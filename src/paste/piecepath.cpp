@@ -1,7 +1,7 @@
 #include "paste/piecepath.h"
 
 #include "pieces/piecesuffix.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 #include "util/pathtext.h"
 #include "util/sourceparts.h"
 

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/clock/clock.h"
+#include "platform/console/console.h"
 
 namespace tandrel::pieces {
 

@@ -2,7 +2,9 @@
 
 #include "dialogue/dialogue.h"
 #include "pieces/copyprogress.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/program/program.h"
 #include "util/probes.h"
 
 namespace tandrel::pieces {

@@ -1,7 +1,8 @@
 #include "pieces/readheader.h"
 
 #include "pieces/pieceheader.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
+#include "platform/program/program.h"
 
 namespace tandrel::pieces {
 

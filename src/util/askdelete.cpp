@@ -2,7 +2,8 @@
 
 #include "dialogue/dialogue.h"
 #include "dialogue/echokey.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "util/probes.h"
 
 namespace tandrel::util {

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 #include "util/probes.h"
 
 namespace tandrel::util {

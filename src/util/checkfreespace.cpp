@@ -1,7 +1,9 @@
 #include "util/checkfreespace.h"
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/drives/drives.h"
+#include "platform/program/program.h"
 
 namespace tandrel::util {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 
 namespace tandrel::util {
 

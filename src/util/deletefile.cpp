@@ -1,6 +1,8 @@
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/program/program.h"
 #include "util/probes.h"
 
 namespace tandrel::util {

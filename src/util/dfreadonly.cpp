@@ -1,4 +1,5 @@
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "util/probes.h"
 
 namespace tandrel::util {

@@ -1,5 +1,5 @@
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 #include "util/probes.h"
 
 namespace tandrel::util {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 #include "util/probes.h"
 
 namespace tandrel::util {

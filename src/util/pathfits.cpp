@@ -1,6 +1,7 @@
 #include "util/pathfits.h"
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "util/pathtext.h"
 
 namespace tandrel::util {

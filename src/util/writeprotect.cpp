@@ -1,7 +1,9 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/program/program.h"
 #include "util/probes.h"
 
 namespace tandrel::util {

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dosname.h"
-#include "platform/platform.h"
+#include "platform/dos/dosname.h"
 #include "testdrives.h"
 
 using namespace tandrel::platform;

@@ -9,10 +9,8 @@
 
 #include "pieces/pieceheader.h"
 #include "pieces/readheader.h"
-#include "platform/platform.h"
 #include "testdrives.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::pieces;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/keydecode.h"
+#include "platform/console/keydecode.h"
 
 using namespace tandrel::platform;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screenbuffer.h"
-#include "platform/utf8.h"
+#include "platform/console/screenbuffer.h"
+#include "platform/console/utf8.h"
 
 using namespace tandrel::platform;
 

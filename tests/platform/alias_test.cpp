@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/alias.h"
+#include "platform/dos/alias.h"
 
 using namespace tandrel::platform;
 

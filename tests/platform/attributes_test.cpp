@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 
 #include "disktest.h"
-#include "platform/attributes.h"
-#include "platform/doserror.h"
+#include "platform/dos/attributes.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/doserror.h"
+#include "platform/program/program.h"
 
 using namespace tandrel::platform;
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/platform.h"
+#include "platform/clock/clock.h"
 
 using namespace tandrel::platform;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "consolefeed.h"
-#include "platform/consolestate.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
+#include "platform/console/consolestate.h"
 
 using namespace tandrel::platform;
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "consolefeed.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 using namespace tandrel::platform;
 

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include "disktest.h"
-#include "platform/doserror.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/doserror.h"
+#include "platform/program/program.h"
 
 using namespace tandrel::platform;
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "readbytes.h"
 #include "tempdir.h"
 #include "testdrives.h"

@@ -5,9 +5,11 @@
 #include <functional>
 
 #include "disktest.h"
-#include "platform/attributes.h"
-#include "platform/doserror.h"
-#include "platform/filebuffer.h"
+#include "platform/dos/attributes.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/filebuffer.h"
+#include "platform/drives/drives.h"
+#include "platform/program/program.h"
 
 using namespace tandrel::platform;
 

@@ -2,7 +2,8 @@
 #include <fcntl.h>
 
 #include "disktest.h"
-#include "platform/dosname.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dosname.h"
 
 using namespace tandrel::platform;
 

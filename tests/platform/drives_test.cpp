@@ -1,6 +1,9 @@
 // The drive table: mounted media, the test table file, free space.
+#include "platform/drives/drives.h"
 #include "disktest.h"
-#include "platform/drivetable.h"
+#include "platform/dos/dos.h"
+#include "platform/drives/drivetable.h"
+#include "platform/program/program.h"
 
 using namespace tandrel::platform;
 

@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 
 #include "disktest.h"
+#include "platform/dos/dos.h"
+#include "platform/drives/drives.h"
+#include "platform/program/program.h"
 
 using namespace tandrel::platform;
 

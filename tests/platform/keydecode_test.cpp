@@ -1,11 +1,11 @@
-#include "platform/keydecode.h"
+#include "platform/console/keydecode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/console/console.h"
 
 using namespace tandrel::platform;
 

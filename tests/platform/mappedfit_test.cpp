@@ -2,6 +2,7 @@
 // where the file system keeps its block map apart (FAT, tmpfs), less an upper
 // bound of the map blocks where it keeps them in data blocks (ext2/3/4).
 #include "disktest.h"
+#include "platform/drives/drives.h"
 
 using namespace tandrel::platform;
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/drivetable.h"
+#include "platform/drives/drivetable.h"
 
 using namespace tandrel::platform;
 

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "consolefeed.h"
-#include "platform/platform.h"
+#include "platform/program/program.h"
 
 using namespace tandrel::platform;
 

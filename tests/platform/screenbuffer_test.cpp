@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screenbuffer.h"
+#include "platform/console/screenbuffer.h"
 #include "screen.h"
 
 using namespace tandrel::platform;

@@ -14,12 +14,10 @@
 #include "browser/browse.h"
 #include "consolefeed.h"
 #include "keys.h"
-#include "platform/platform.h"
 #include "screen.h"
 #include "tempdir.h"
 #include "testdrives.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::browser;
 
 namespace {

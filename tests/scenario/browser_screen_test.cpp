@@ -17,7 +17,7 @@
 #include "browser/dirlist.h"
 #include "consolefeed.h"
 #include "keys.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 #include "scenario.h"
 #include "screen.h"
 #include "testdrives.h"

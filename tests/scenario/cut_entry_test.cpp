@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cut_steps.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 #include "scenario.h"
 #include "testdrives.h"
 

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "paste_support.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 #include "screen.h"
 
 using namespace tandrel::platform;

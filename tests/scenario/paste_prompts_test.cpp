@@ -1,7 +1,7 @@
 // The paste menu and the questions both paste modes share.
 
 #include "paste_support.h"
-#include "platform/platform.h"
+#include "platform/console/console.h"
 #include "screen.h"
 
 using namespace tandrel::platform;

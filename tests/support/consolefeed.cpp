@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/consolestate.h"
+#include "platform/console/consolestate.h"
 
 using namespace tandrel::platform;
 
@@ -36,7 +36,7 @@ void con_use_test_io(std::string keys, std::string* screen) {
     con.scan = -1;
 }
 
-// The console seam of the platform (platform/consolestate.h).
+// The console seam of the platform (platform/console/consolestate.h).
 
 namespace tandrel::platform {
 

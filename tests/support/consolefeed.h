@@ -1,6 +1,6 @@
 #pragma once
 // The console fed from a string. Linked into a test executable, it takes the
-// place of the platform's console seam (src/platform/consoleseam.cpp): keys
+// place of the platform's console seam (src/platform/console/consoleseam.cpp): keys
 // come from a text instead of standard input, and output can be collected
 // in a string instead of going to standard output.
 

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "consolefeed.h"
-#include "platform/platform.h"
 
 class TestConsole {
   public:

@@ -8,9 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/driveseam.h"
-#include "platform/hostpath.h"
-#include "platform/platform.h"
+#include "platform/dos/lettercase.h"
+#include "platform/drives/driveseam.h"
+#include "platform/drives/hostpath.h"
+#include "platform/program/program.h"
 #include "storedbytes.h"
 
 using namespace tandrel::platform;
@@ -194,7 +195,7 @@ void set_test_drive_file(std::string path) {
     table.drives.clear();
 }
 
-// The drive seam of the platform (platform/driveseam.h).
+// The drive seam of the platform (platform/drives/driveseam.h).
 
 namespace tandrel::platform {
 
@@ -256,7 +257,7 @@ int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, s
     }
     const auto fits = static_cast<std::size_t>(low);
     const int err = writeall(fd, offset, data, fits, stored);
-    return err != ErrNone ? err : stored < size ? ErrDiskWrite : ErrNone;
+    return err != 0 ? err : stored < size ? ENOSPC : 0;
 }
 
 }  // namespace tandrel::platform

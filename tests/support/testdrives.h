@@ -2,7 +2,7 @@
 // The test drive table: temporary directories standing for drive letters,
 // each with an optional capacity and a read-only flag. Linked into a test
 // executable, it takes the place of the platform's drive seam
-// (src/platform/driveseam.cpp): while a table is set, the drives are those
+// (src/platform/drives/driveseam.cpp): while a table is set, the drives are those
 // of the table, a capacity makes the free space that capacity minus the
 // bytes stored below the directory, and a write that would go past it
 // stores what fits and fails as on a full medium. A drive with a map block

@@ -10,11 +10,9 @@
 
 #include "browser/dirlist.h"
 #include "consolefeed.h"
-#include "platform/platform.h"
 #include "tempdir.h"
 #include "testdrives.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::browser;
 
 namespace fs = std::filesystem;

@@ -7,9 +7,7 @@
 
 #include "browser/dirlist.h"
 #include "consolefeed.h"
-#include "platform/platform.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::browser;
 
 namespace {

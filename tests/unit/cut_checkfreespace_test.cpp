@@ -8,13 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/platform.h"
 #include "tempdir.h"
 #include "testconsole.h"
 #include "testdrives.h"
 #include "util/checkfreespace.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::util;
 
 namespace {

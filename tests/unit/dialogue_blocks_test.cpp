@@ -7,7 +7,6 @@
 #include "dialogue/dialogue.h"
 #include "testconsole.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::dialogue;
 
 namespace {

@@ -6,7 +6,6 @@
 #include "dialogue/numbervalue.h"
 #include "testconsole.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::dialogue;
 
 namespace {

@@ -11,7 +11,6 @@
 #include "plaintext.h"
 #include "testconsole.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::help;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "pieces/piecesuffix.h"
 #include "pieces/readheader.h"
 #include "pieces/writeheader.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 #include "readbytes.h"
 #include "tempdir.h"
 #include "testconsole.h"

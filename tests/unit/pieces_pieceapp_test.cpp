@@ -5,7 +5,7 @@
 
 #include "pattern.h"
 #include "pieces/pieceapp.h"
-#include "platform/platform.h"
+#include "platform/dos/dos.h"
 #include "readbytes.h"
 #include "tempdir.h"
 #include "testconsole.h"

@@ -4,12 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
 #include "tempdir.h"
 #include "testdrives.h"
 #include "util/completepath.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::util;
 
 namespace {

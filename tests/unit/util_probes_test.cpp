@@ -8,14 +8,12 @@
 #include <iterator>
 #include <string>
 
-#include "platform/platform.h"
 #include "readbytes.h"
 #include "tempdir.h"
 #include "testconsole.h"
 #include "testdrives.h"
 #include "util/probes.h"
 
-using namespace tandrel::platform;
 using namespace tandrel::util;
 
 namespace {

@@ -1,0 +1,166 @@
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos/alias.h"
+#include "platform/dos/attributes.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dosdirectory.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosname.h"
+#include "platform/dos/wildcard.h"
+#include "platform/drives/hostpath.h"
+#include "platform/program/program.h"
+
+namespace tandrel::platform {
+
+/// One entry a search found.
+struct SearchEntry {
+    std::string name;
+    std::int64_t size = 0;
+    std::uint8_t attr = 0;
+    std::string hostname;
+    FileDate date;
+};
+
+struct SearchState {
+    std::vector<SearchEntry> pending;  ///< every entry found, in order
+    std::size_t next = 0;              ///< the next one to deliver
+};
+
+namespace {
+
+FileDate filedate(std::time_t when) {
+    std::tm local{};
+    if (localtime_r(&when, &local) == nullptr) {
+        return {};
+    }
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+/// The directory part of a search pattern (with its separator) and the name part.
+struct PatternParts {
+    std::string_view dir;
+    std::string_view name;
+};
+
+PatternParts patternparts(std::string_view pattern) {
+    const auto split = pattern.find_last_of("\\/");
+    if (split != std::string_view::npos) {
+        return {pattern.substr(0, split + 1), pattern.substr(split + 1)};
+    }
+    const bool drive = pattern.size() >= 2 && pattern[1] == ':';
+    return {pattern.substr(0, drive ? 2 : 0), pattern.substr(drive ? 2 : 0)};
+}
+
+/// True when the entry's hidden, system and directory bits are all allowed.
+bool allowed(std::uint8_t attr, std::uint8_t attrmask) {
+    const std::uint8_t special = AttrHidden | AttrSystem | AttrDirectory | AttrVolume;
+    return (attr & special & ~attrmask) == 0;
+}
+
+/// The entry `hostname` of `dir` as a search result under its DOS name.
+SearchEntry searchentry(const std::string& dir, const std::string& hostname, std::string dosname) {
+    SearchEntry entry;
+    struct stat st {};
+    hoststat(hostjoin(dir, hostname), st);
+    entry.name = std::move(dosname);
+    entry.attr = statattr(st, hostname);
+    entry.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    entry.hostname = hostname;
+    entry.date = filedate(st.st_mtime);
+    return entry;
+}
+
+/// Every entry whose DOS name matches the wildcard pattern; "." and ".."
+/// first in a directory below a drive's root.
+void wildcardsearch(const std::string& dir, bool root, std::string_view pattern,
+                    std::uint8_t attrmask, std::vector<SearchEntry>& found) {
+    std::vector<std::string> names;
+    hostnames(dir, names);
+    const auto aliases = dosnames(names);
+    if (!root && (attrmask & AttrDirectory) != 0) {
+        for (const char* dots : {".", ".."}) {
+            if (dosmatch(pattern, dots)) {
+                found.push_back(SearchEntry{dots, 0, AttrDirectory, dots, {}});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (dosmatch(pattern, aliases[i])) {
+            SearchEntry entry = searchentry(dir, names[i], aliases[i]);
+            if (allowed(entry.attr, attrmask)) {
+                found.push_back(std::move(entry));
+            }
+        }
+    }
+}
+
+/// The one entry an exact name means, when it exists and is allowed.
+void namesearch(const std::string& dir, std::string_view pattern, std::uint8_t attrmask,
+                std::vector<SearchEntry>& found) {
+    const std::string hostname = matchentry(dir, pattern);
+    struct stat st {};
+    if (lstat(hostjoin(dir, hostname).c_str(), &st) != 0) {
+        return;
+    }
+    SearchEntry entry = searchentry(dir, hostname, dosnameof(dir, hostname));
+    if (allowed(entry.attr, attrmask)) {
+        found.push_back(std::move(entry));
+    }
+}
+
+/// Copies the result fields of the next pending entry into `rec`.
+int deliver(SearchRec& rec) {
+    SearchState* search = rec.search.get();
+    if (search == nullptr || search->next >= search->pending.size()) {
+        return ErrNoMoreFiles;
+    }
+    const SearchEntry& entry = search->pending[search->next++];
+    rec.name = entry.name;
+    rec.size = entry.size;
+    rec.attr = entry.attr;
+    rec.hostname = entry.hostname;
+    rec.date = entry.date;
+    return ErrNone;
+}
+
+}  // namespace
+
+SearchRec::SearchRec() = default;
+SearchRec::~SearchRec() = default;
+
+int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& rec) {
+    rec.name.clear();
+    rec.size = 0;
+    rec.attr = 0;
+    rec.search = std::make_unique<SearchState>();
+    std::vector<SearchEntry>& found = rec.search->pending;
+    const PatternParts parts = patternparts(cutpath(pattern));
+    const HostName dir = resolvedos(parts.dir);
+    if (dir.error != 0) {
+        return seterror(dir.error);
+    }
+    if (!hostisdir(dir.path)) {
+        return seterror(ErrPathNotFound);
+    }
+    const std::string_view name = parts.name.empty() ? std::string_view("*.*") : parts.name;
+    const bool dots = name == "." || name == "..";
+    if (haswildcard(name) || dots) {
+        wildcardsearch(dir.path, dir.root, name, attrmask, found);
+    } else {
+        namesearch(dir.path, name, attrmask, found);
+    }
+    if (found.empty()) {
+        return seterror(haswildcard(name) || dots ? ErrNoMoreFiles : ErrFileNotFound);
+    }
+    return seterror(deliver(rec));
+}
+
+int dos_findnext(SearchRec& rec) {
+    return seterror(deliver(rec));
+}
+
+}  // namespace tandrel::platform

@@ -1,0 +1,154 @@
+#pragma once
+// The DOS world on the host: DOS paths and 8.3 names, attributes, directory
+// searches, same-file checks, and the DOS record file. Name resolution,
+// aliases and the file buffer stay inside.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tandrel::platform {
+
+enum Attribute : std::uint8_t {
+    AttrReadOnly = 0x01,
+    AttrHidden = 0x02,
+    AttrSystem = 0x04,
+    AttrVolume = 0x08,
+    AttrDirectory = 0x10,
+    AttrArchive = 0x20,
+    AttrAny = 0x3F,
+};
+
+/// Only the first 79 characters of a path reach a file operation.
+inline constexpr std::size_t PathLimit = 79;
+
+// ---------------------------------------------------------------- names
+
+/// The current directory of a drive (0 = current) in DOS form: "C:\home\ann",
+/// a root as "C:\".
+std::string dos_getdir(int drive);
+
+/// The DOS form of a host path (drive letter, backslashes, 8.3 names).
+std::string host_to_dos(std::string_view hostpath);
+/// True when two DOS paths lead to the same file: the same device and inode
+/// when both exist, else the same host path.
+bool dos_samefile(std::string_view a, std::string_view b);
+/// True when one of `names` would find the file at the DOS path `path` in the
+/// directory `dir`, there or once it is created: the path lies in `dir` (the
+/// same directory: device and inode when both exist) and a name equals,
+/// letter case aside, its last name as given, the host name it leads to or,
+/// when the file exists, that name's 8.3 alias. Looks the names up nowhere.
+bool dos_namedas(std::string_view path, std::string_view dir,
+                 const std::vector<std::string>& names);
+
+// ---------------------------------------------------------------- attributes and search
+
+/// Reads the attributes of the file or directory at `path`; `attr` is 0 when
+/// the query fails. Returns the DOS error, 0 on success.
+int dos_getfattr(std::string_view path, std::uint8_t& attr);
+/// Sets the attributes (read-only; the rest as the host allows) for a while:
+/// what the file had is put back by `dos_restorefattr`, or else when the
+/// program ends, however it ends (normal end, break, signal, run-time error).
+/// One file at a time.
+/// Returns the DOS error; after an error nothing is to be put back.
+int dos_setfattr_for_now(std::string_view path, std::uint8_t attr);
+/// Puts back what `dos_setfattr_for_now` changed, on the host file its path
+/// led to then (an 8.3 alias that has come to mean another file since does
+/// not matter). Returns the DOS error.
+int dos_restorefattr();
+
+/// The entries a search has still to deliver; the platform's own.
+struct SearchState;
+
+/// A moment in local time, to the minute: when a file was last changed.
+struct FileDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+};
+
+/// One directory entry of a search, and the search itself.
+struct SearchRec {
+    SearchRec();
+    ~SearchRec();
+    SearchRec(const SearchRec&) = delete;
+    SearchRec& operator=(const SearchRec&) = delete;
+
+    std::string name;       ///< DOS name, at most 12 characters
+    std::int64_t size = 0;  ///< bytes
+    std::uint8_t attr = 0;
+    std::string hostname;  ///< the entry's own name on the host, which `name` may shorten
+    FileDate date;         ///< when the entry was last changed
+    std::unique_ptr<SearchState> search;  ///< for dos_findnext
+};
+/// Starts a search: `pattern` is a directory, a backslash and a name pattern
+/// ("*.*", "?" and "*" wildcards, or an exact name); entries whose attributes
+/// are outside `attrmask` (directory, hidden, system, volume) are skipped.
+/// Returns 0 with the first entry in `rec`, or the DOS error (18: no entry).
+int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& rec);
+/// The next entry of the search; 18 when none is left.
+int dos_findnext(SearchRec& rec);
+
+// ---------------------------------------------------------------- the DOS record file
+
+/// The host side of an open file; the platform's own.
+struct DosFileHost;
+
+/// A file: records of a fixed size, buffered in large fixed blocks. It is
+/// open between a successful `file_reset` or `file_rewrite` and `file_close`;
+/// going out of scope closes it.
+struct DosFile {
+    DosFile();
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    std::unique_ptr<DosFileHost> host;  ///< nullptr while closed
+};
+
+/// Opens an existing file for reading and writing. A read-only file, a
+/// directory or anything not a regular file gives access denied (5).
+int file_reset(DosFile& f, std::string_view path, int recsize);
+/// Opens an existing file for reading only: a read-only file and a file on a
+/// write-protected medium open like any other; a directory or anything not a
+/// regular file gives access denied (5). Writes to it fail (5).
+int file_open(DosFile& f, std::string_view path, int recsize);
+/// True while the name the open file was opened by still leads to it (the
+/// same device and inode): false once it was removed, renamed or replaced.
+bool file_stillnamed(const DosFile& f);
+/// True when the file at `path` is the open file itself (device and inode).
+bool file_is(const DosFile& f, std::string_view path);
+/// The host's own name of the open file, as its name led to it when it was
+/// opened (also when that name gave it by its 8.3 alias or in another letter
+/// case); the empty text for a file that is not open.
+std::string file_hostname(const DosFile& f);
+/// Creates a file, or empties an existing one, open for reading and writing.
+/// With `followlinks` false a symbolic link at the path is refused (5).
+int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks = true);
+/// Writes what is buffered and closes the file. A file written on a
+/// removable drive (any but C:) is made durable on its medium first, the
+/// entry of a file it created included, so that the disk can be taken out.
+int file_close(DosFile& f);
+/// Deletes a (closed) file.
+int file_erase(std::string_view path);
+/// Moves to a record (0-based).
+int file_seek(DosFile& f, std::int64_t record);
+/// The size in whole records.
+int file_size(DosFile& f, std::int64_t& records);
+/// Reads up to `count` records; `done` tells how many were read. Reaching the
+/// end of the file is no error.
+int file_blockread(DosFile& f, void* data, std::int64_t count, std::int64_t& done);
+/// Writes `count` records; `done` tells how many reached the file (a full
+/// medium stores fewer and answers 101).
+int file_blockwrite(DosFile& f, const void* data, std::int64_t count, std::int64_t& done);
+/// Reads exactly one record; fewer bytes is error 100.
+int file_readrec(DosFile& f, void* record);
+/// Writes exactly one record; fewer bytes is error 101.
+int file_writerec(DosFile& f, const void* record);
+
+}  // namespace tandrel::platform

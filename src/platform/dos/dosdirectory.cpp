@@ -1,0 +1,66 @@
+#include "platform/dos/dosdirectory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos/alias.h"
+#include "platform/dos/lettercase.h"
+#include "platform/drives/hostpath.h"
+
+namespace tandrel::platform {
+
+bool hostnames(const std::string& dir, std::vector<std::string>& names) {
+    names.clear();
+    DIR* stream = opendir(dir.c_str());
+    if (stream == nullptr) {
+        return false;
+    }
+    while (const dirent* entry = readdir(stream)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(stream);
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+std::string matchentry(const std::string& dir, std::string_view component) {
+    struct stat st {};
+    std::vector<std::string> names;
+    if (lstat(hostjoin(dir, component).c_str(), &st) == 0 || !hostnames(dir, names)) {
+        return std::string(component);
+    }
+    for (const auto& name : names) {
+        if (asciiequal(name, component)) {
+            return name;
+        }
+    }
+    const auto aliases = dosnames(names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (asciiequal(aliases[i], component)) {
+            return names[i];
+        }
+    }
+    return std::string(component);
+}
+
+std::string dosnameof(const std::string& dir, const std::string& name) {
+    if (isdosname(name)) {
+        return name;
+    }
+    std::vector<std::string> names;
+    // An unreadable directory gives the alias among no other names.
+    hostnames(dir, names);
+    auto at = std::lower_bound(names.begin(), names.end(), name);
+    if (at == names.end() || *at != name) {
+        at = names.insert(at, name);
+    }
+    const auto index = static_cast<std::size_t>(at - names.begin());
+    return dosnames(names)[index];
+}
+
+}  // namespace tandrel::platform

@@ -1,0 +1,116 @@
+#include "platform/dos/dosname.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dosdirectory.h"
+#include "platform/drives/hostpath.h"
+#include "platform/program/program.h"
+
+namespace tandrel::platform {
+
+namespace {
+
+bool separator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool driveprefix(std::string_view path) {
+    const char c = path.empty() ? '\0' : path[0];
+    return path.size() >= 2 && path[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+}
+
+/// The host directory a path without a leading separator starts from.
+std::string startdir(const Drive& drive, char current) {
+    const std::string cwd = hostcwd();
+    return drive.letter == current && hostbelow(cwd, drive.root) ? cwd : drive.root;
+}
+
+/// The components of `rest`, separators and "." left out.
+std::vector<std::string_view> components(std::string_view rest) {
+    std::vector<std::string_view> parts;
+    while (!rest.empty()) {
+        std::size_t end = 0;
+        while (end < rest.size() && !separator(rest[end])) {
+            ++end;
+        }
+        const std::string_view component = rest.substr(0, end);
+        rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+        if (!component.empty() && component != ".") {
+            parts.push_back(component);
+        }
+    }
+    return parts;
+}
+
+/// When every component but the last exists under its exact name (the host
+/// finds the whole directory path), each of them would be matched as
+/// given: the walk's result, at the cost of one query instead of one for
+/// each component. Empty when that does not hold or a component is "..".
+std::string exactwalk(const std::string& dir, const std::vector<std::string_view>& parts) {
+    if (parts.empty() || std::find(parts.begin(), parts.end(), "..") != parts.end()) {
+        return {};
+    }
+    std::string parent = dir;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        parent = hostjoin(parent, parts[i]);
+    }
+    struct stat st {};
+    if (parts.size() > 1 && lstat(parent.c_str(), &st) != 0) {
+        return {};
+    }
+    return hostjoin(parent, matchentry(parent, parts.back()));
+}
+
+/// Walks `rest` from `dir`, one component at a time, never above `root`.
+std::string walk(std::string dir, const std::string& root, std::string_view rest) {
+    const auto parts = components(rest);
+    if (std::string exact = exactwalk(dir, parts); !exact.empty()) {
+        return exact;
+    }
+    for (const std::string_view component : parts) {
+        if (component == "..") {
+            dir = dir == root ? dir : hostparent(dir);
+        } else {
+            dir = hostjoin(dir, matchentry(dir, component));
+        }
+    }
+    return dir;
+}
+
+}  // namespace
+
+HostName resolvedos(std::string_view dospath) {
+    HostName name;
+    const auto table = drivetable();
+    const char current = currentletter(table);
+    const char letter = driveprefix(dospath) ? dospath[0] : current;
+    const std::string_view rest = driveprefix(dospath) ? dospath.substr(2) : dospath;
+    const Drive* drive = finddrive(table, letter);
+    if (drive == nullptr) {
+        name.error = ErrPathNotFound;
+        return name;
+    }
+    name.drive = *drive;
+    if (!hostisdir(drive->root)) {
+        name.error = ErrDriveNotReady;
+        return name;
+    }
+    const bool absolute = !rest.empty() && separator(rest.front());
+    name.path = walk(absolute ? drive->root : startdir(*drive, current), drive->root, rest);
+    name.root = name.path == drive->root;
+    return name;
+}
+
+std::string_view cutpath(std::string_view path) {
+    return path.substr(0, PathLimit);
+}
+
+std::string dos_to_host(std::string_view dospath) {
+    return resolvedos(dospath).path;
+}
+
+}  // namespace tandrel::platform

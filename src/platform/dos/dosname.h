@@ -1,0 +1,30 @@
+#pragma once
+// DOS paths resolved to host paths.
+
+#include <string>
+#include <string_view>
+
+#include "platform/drives/drivetable.h"
+
+namespace tandrel::platform {
+
+/// Where a DOS path leads on the host.
+struct HostName {
+    std::string path;   ///< the host path, empty when `error` is set
+    Drive drive;        ///< the drive the path is on
+    bool root = false;  ///< the path is the drive's root
+    int error = 0;      ///< 3 for a letter with no drive, 152 for a drive whose root is gone
+};
+
+/// Resolves a DOS path ("X:\A\B", "X:A", "\A", "A\B"; '/' also separates and
+/// doubled separators count as one) one component at a time, each by
+/// `matchentry`. A path without a leading separator starts at the current
+/// directory on the current drive and at the root on any other.
+HostName resolvedos(std::string_view dospath);
+/// The host path a DOS path names (component by component: exact name,
+/// then case-insensitive, then 8.3 alias; unmatched components as given).
+std::string dos_to_host(std::string_view dospath);
+/// The part of a path that file operations use: its first 79 characters.
+std::string_view cutpath(std::string_view path);
+
+}  // namespace tandrel::platform

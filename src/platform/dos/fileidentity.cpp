@@ -1,0 +1,116 @@
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dosdirectory.h"
+#include "platform/dos/dosname.h"
+#include "platform/dos/filebuffer.h"
+#include "platform/dos/lettercase.h"
+#include "platform/drives/hostpath.h"
+
+namespace tandrel::platform {
+
+namespace {
+
+/// The device and inode of what a host path leads to (links followed).
+struct Identity {
+    dev_t dev{};
+    ino_t ino{};
+    bool operator==(const Identity&) const = default;
+};
+
+bool identityof(const std::string& hostpath, Identity& id) {
+    struct stat st {};
+    if (hostpath.empty() || stat(hostpath.c_str(), &st) != 0) {
+        return false;
+    }
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+bool openidentity(const DosFile& f, Identity& id) {
+    struct stat st {};
+    if (!f.host || fstat(f.host->fd, &st) != 0) {
+        return false;
+    }
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+}  // namespace
+
+bool file_stillnamed(const DosFile& f) {
+    // The host name, not the DOS one: an 8.3 alias may come to mean another
+    // entry while the file it meant is still there.
+    Identity open;
+    Identity named;
+    return openidentity(f, open) && identityof(f.host->hostpath, named) && open == named;
+}
+
+bool file_is(const DosFile& f, std::string_view path) {
+    Identity open;
+    Identity named;
+    return openidentity(f, open) && identityof(resolvedos(cutpath(path)).path, named) &&
+           open == named;
+}
+
+bool dos_samefile(std::string_view a, std::string_view b) {
+    const HostName first = resolvedos(cutpath(a));
+    const HostName second = resolvedos(cutpath(b));
+    if (first.error != 0 || second.error != 0) {
+        return false;
+    }
+    Identity one;
+    Identity two;
+    if (identityof(first.path, one) && identityof(second.path, two)) {
+        return one == two;
+    }
+    // Not there yet: the same when one is created, since a name is found
+    // again regardless of letter case.
+    return hostparent(first.path) == hostparent(second.path) &&
+           asciiequal(hostlastname(first.path), hostlastname(second.path));
+}
+
+bool dos_namedas(std::string_view path, std::string_view dir,
+                 const std::vector<std::string>& names) {
+    const std::string_view given = cutpath(path);
+    const HostName file = resolvedos(given);
+    const HostName place = resolvedos(cutpath(dir));
+    if (file.error != 0 || place.error != 0 || file.root) {
+        return false;
+    }
+    const std::string parent = hostparent(file.path);
+    Identity one;
+    Identity two;
+    const bool samedir =
+        identityof(parent, one) && identityof(place.path, two) ? one == two : parent == place.path;
+    if (!samedir) {
+        return false;
+    }
+    // The name as typed, the entry it finds and, for an entry there, its
+    // alias: a name that equals one of them finds this file.
+    const std::size_t cut = given.find_last_of("\\/:");
+    std::vector<std::string> own{
+        std::string(cut == std::string_view::npos ? given : given.substr(cut + 1)),
+        std::string(hostlastname(file.path))};
+    struct stat st {};
+    if (lstat(file.path.c_str(), &st) == 0) {
+        own.push_back(dosnameof(parent, own.back()));
+    }
+    for (const std::string& name : names) {
+        for (const std::string& mine : own) {
+            if (asciiequal(name, mine)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string file_hostname(const DosFile& f) {
+    return f.host ? std::string(hostlastname(f.host->hostpath)) : std::string();
+}
+
+}  // namespace tandrel::platform

@@ -1,0 +1,33 @@
+#include "platform/dos/dos.h"
+#include "platform/dos/dosdirectory.h"
+#include "platform/drives/drivetable.h"
+#include "platform/drives/hostpath.h"
+
+namespace tandrel::platform {
+
+std::string host_to_dos(std::string_view hostpath) {
+    const std::string path = hostabsolute(hostpath);
+    const auto table = drivetable();
+    const Drive* drive = driveholding(table, path);
+    if (drive == nullptr) {
+        return {};
+    }
+    std::string dos = std::string(1, drive->letter) + ":";
+    std::string dir = drive->root;
+    std::string_view rest =
+        std::string_view(path).substr(drive->root == "/" ? 1 : drive->root.size());
+    while (!rest.empty()) {
+        if (rest.front() == '/') {
+            rest.remove_prefix(1);
+            continue;
+        }
+        const auto slash = rest.find('/');
+        const std::string component(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+        dos += "\\" + dosnameof(dir, component);
+        dir = hostjoin(dir, component);
+    }
+    return dos.size() == 2 ? dos + "\\" : dos;
+}
+
+}  // namespace tandrel::platform

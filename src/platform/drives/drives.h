@@ -1,0 +1,45 @@
+#pragma once
+// The drives: free space, sizes and the largest file of each drive letter,
+// the host directory that is a drive's root, and the space of a host
+// directory. The mount table, the letters given to media and the drive seam
+// stay inside.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tandrel::platform {
+
+/// Free bytes of a drive (0 = current drive, 1 = A: ... 26 = Z:); -1 when
+/// there is no such drive or its root cannot be read.
+std::int64_t dos_diskfree(int drive);
+/// Total size in bytes of a drive, numbered as for `dos_diskfree`; -1 likewise.
+std::int64_t dos_disksize(int drive);
+/// The largest file, in bytes, that can be written on a drive (numbered as
+/// for `dos_diskfree`): 4 GiB - 1 on a FAT file system, no more than the
+/// process's file-size limit; -1 when nothing caps it (or there is no drive).
+std::int64_t dos_maxfilesize(int drive);
+/// The largest file, in bytes, that fits in `freebytes` of a drive's free
+/// space (numbered as for `dos_diskfree`): `freebytes` itself, less what the
+/// drive's file system needs to map a file that large where it keeps a file's
+/// block map in data blocks of its own (ext2, ext3, ext4); `freebytes` as
+/// given when it is negative or there is no such drive.
+std::int64_t dos_largestfit(int drive, std::int64_t freebytes);
+/// The largest file whose data and block map fit in `freebytes` on a file
+/// system of blocks of `mapblock` bytes that maps a file by block numbers of
+/// 4 bytes kept in data blocks: whole blocks, an upper bound of the map
+/// blocks (one per mapblock/4 data blocks, one per (mapblock/4)^2 of them and
+/// a few for the upper levels of the map) left free. `freebytes` itself when
+/// `mapblock` is not positive or `freebytes` is negative.
+std::int64_t mappedfit(std::int64_t freebytes, std::int64_t mapblock);
+
+/// The host directory that is a drive's root ("/" for C:, the mount point of
+/// a removable medium), numbered as for `dos_diskfree`; empty when there is
+/// no such drive.
+std::string dos_driveroot(int drive);
+
+/// Free bytes an unprivileged writer may use on the file system of the
+/// directory `dir`, and the largest file it and the process's limit allow.
+int host_space(std::string_view dir, std::int64_t& freebytes, std::int64_t& largest);
+
+}  // namespace tandrel::platform

@@ -1,0 +1,52 @@
+#pragma once
+// The drive seam: the three routines through which the platform learns what
+// its drives are and stores bytes on them. They are defined in driveseam.cpp,
+// which holds nothing else and hands each over to the host routine declared
+// below it. A test executable links its own definitions of all three in
+// place of that file (a drive table of directories, with capacities), so
+// the program itself carries no test table.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/drives/drivetable.h"
+
+namespace tandrel::platform {
+
+/// Free and total bytes of a drive's medium; -1 each when it cannot be
+/// measured. The largest file its file system holds, -1 for no such cap.
+struct DriveSpace {
+    std::int64_t free = -1;
+    std::int64_t size = -1;
+    std::int64_t largestfile = -1;
+    /// The block size of a file system that keeps a file's block map in data
+    /// blocks (ext2, ext3, ext4), -1 for one that keeps it apart (FAT, tmpfs).
+    std::int64_t mapblock = -1;
+};
+
+// drivetable() (drivetable.h) is the first of the three.
+
+/// The space on the medium of `drive`.
+DriveSpace drivespace(const Drive& drive);
+/// Writes `size` bytes at `offset` of the open file `fd` on `drive`; `stored`
+/// tells how many reached the file. Returns the host's error number (ENOSPC
+/// when the medium took fewer), 0 when all were written.
+int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
+            std::size_t& stored);
+
+/// The host's figures for the file system holding `root` (statvfs): free
+/// bytes for an unprivileged writer and the total size; and its largest file.
+DriveSpace hostspace(const std::string& root);
+/// The largest file the file system holding `root` can hold (statfs: FAT
+/// keeps sizes in 32 bits); -1 when it has no cap of that kind.
+std::int64_t hostlargestfile(const std::string& root);
+/// The block size of the file system holding `root` when it keeps a file's
+/// block map in data blocks (statfs: ext2, ext3, ext4); -1 otherwise.
+std::int64_t hostmapblock(const std::string& root);
+/// Writes all `size` bytes at `offset` of `fd`, as far as the host takes them;
+/// the host's error number, ENOSPC when it took no more.
+int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);
+
+}  // namespace tandrel::platform

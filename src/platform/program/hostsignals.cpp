@@ -1,0 +1,86 @@
+// What a signal does to the command line's incomplete files: they are
+// removed, then the signal ends the program as it would have.
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "platform/program/program.h"
+
+namespace tandrel::platform {
+
+namespace {
+
+constexpr std::size_t MostFiles = 100;
+
+/// The incomplete files; the handler reads them, so they change only with
+/// the ending signals blocked.
+struct Incomplete {
+    std::array<std::string, MostFiles> paths;
+    volatile sig_atomic_t count = 0;
+};
+
+Incomplete& incomplete() {
+    static Incomplete files;
+    return files;
+}
+
+constexpr std::array<int, 3> Ending = {SIGINT, SIGTERM, SIGHUP};
+
+void removeandend(int sig) {
+    Incomplete& files = incomplete();
+    for (sig_atomic_t i = 0; i < files.count; ++i) {
+        unlink(files.paths[static_cast<std::size_t>(i)].c_str());
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+/// Runs `change` with the ending signals held back.
+template <typename Change>
+void guarded(Change change) {
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : Ending) {
+        sigaddset(&ending, sig);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    change(incomplete());
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
+
+void prepare_command_line() {
+    signal(SIGXFSZ, SIG_IGN);
+    for (int sig : Ending) {
+        struct sigaction action {};
+        action.sa_handler = removeandend;
+        sigemptyset(&action.sa_mask);
+        for (int other : Ending) {
+            sigaddset(&action.sa_mask, other);
+        }
+        // A signal the shell ignores (a background job's SIGINT) stays ignored.
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler != SIG_IGN) {
+            sigaction(sig, &action, nullptr);
+        }
+    }
+}
+
+void remove_on_signal(std::string_view path) {
+    guarded([&](Incomplete& files) {
+        if (files.count < static_cast<sig_atomic_t>(MostFiles)) {
+            files.paths[static_cast<std::size_t>(files.count)] = std::string(path);
+            files.count = files.count + 1;
+        }
+    });
+}
+
+void keep_on_signal() {
+    guarded([](Incomplete& files) { files.count = 0; });
+}
+
+}  // namespace tandrel::platform

@@ -1,0 +1,51 @@
+#pragma once
+// How the program ends (the exit code, the run-time error report), the DOS
+// error numbers it reports, and the command line's process: its set-up, its
+// standard streams as text, and the files a signal removes.
+
+#include <string_view>
+
+namespace tandrel::platform {
+
+enum DosError : int {
+    ErrNone = 0,
+    ErrFileNotFound = 2,
+    ErrPathNotFound = 3,
+    ErrTooManyFiles = 4,
+    ErrAccessDenied = 5,
+    ErrInvalidHandle = 6,
+    ErrNoMoreFiles = 18,
+    ErrDiskRead = 100,
+    ErrDiskWrite = 101,
+    ErrWriteProtected = 150,
+    ErrDriveNotReady = 152,
+    ErrHardware = 162,
+};
+
+/// Restores the terminal and ends the program with the exit code. Never returns.
+[[noreturn]] void program_halt(int exitcode);
+/// The run-time error report: one line with the error number, the operation
+/// and the file, then the program ends with the error number as exit code.
+[[noreturn]] void runtime_error(int errorcode, std::string_view operation, std::string_view file);
+/// Ends the program with the run-time error report when `errorcode` is not 0.
+void iocheck(int errorcode, std::string_view operation, std::string_view file);
+
+/// Prepares the process for the command line: a write past a file-size
+/// limit is an ordinary error, never a killed process, and a signal that
+/// ends the program (Ctrl+C, SIGTERM, SIGHUP) removes the files that
+/// `remove_on_signal` names before it ends it.
+void prepare_command_line();
+/// A file that is incomplete until `keep_on_signal`: a signal that ends the
+/// program removes it. At most 100 files are named at a time.
+void remove_on_signal(std::string_view path);
+/// The files named so far are complete: a signal leaves them.
+void keep_on_signal();
+
+/// True when standard error is a terminal.
+bool stderr_is_terminal();
+/// Writes text to standard error at once.
+void write_stderr(std::string_view text);
+/// Writes text to standard output; false when it could not be written.
+bool write_stdout(std::string_view text);
+
+}  // namespace tandrel::platform
