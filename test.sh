@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config libssl-dev libgtest-dev libgmock-dev libvterm-dev
+packages=(cmake ninja-build g++ pkg-config libssl-dev libisal-dev libgtest-dev libgmock-dev libvterm-dev
     groff-base mandoc bash-completion)
 missing=()
 for package in "${packages[@]}"; do
