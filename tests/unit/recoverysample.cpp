@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "pattern.h"
 #include "pieces/crc32c.h"
 #include "pieces/recoverylayout.h"
+#include "pieces/recoverypiece.h"
 
 namespace recoverysample {
 
@@ -38,6 +40,16 @@ Manifest manifest(const std::vector<std::int64_t>& lengths, int recovery, const 
         }
     }
     return m;
+}
+
+std::vector<std::uint8_t> piece(const Manifest& manifest, int number) {
+    const auto header = recovery_header_bytes({number, manifest.recovery_pieces});
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    const std::string data = seededbytes(manifest.longest(), static_cast<unsigned>(number));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    const auto trailer = recovery_trailer_bytes(manifest);
+    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+    return bytes;
 }
 
 void put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value, int width) {

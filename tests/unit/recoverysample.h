@@ -1,6 +1,6 @@
 #pragma once
 // Sound recovery series of a chosen shape, for the tests of the recovery
-// records: the manifest a cut would write.
+// records: the manifest a cut would write, and a whole recovery piece.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,10 @@ namespace recoverysample {
 /// distinct hashes, a nonzero checksum for every block that holds bytes.
 tandrel::pieces::Manifest manifest(const std::vector<std::int64_t>& lengths, int recovery,
                                    const std::string& name = "film.mkv");
+
+/// Recovery piece `number` of the series of `manifest`: its header, data of
+/// the longest piece's length (patterned) and its trailer.
+std::vector<std::uint8_t> piece(const tandrel::pieces::Manifest& manifest, int number);
 
 /// A field written over in a record, and the fault a reader must find.
 struct Damage {
