@@ -29,8 +29,8 @@ bool endedearly(const CopyJob& job, ProgressLine& line) {
 void hostcopy(const CopyJob& job, std::int64_t& done, ProgressLine& line) {
     while (done < job.length) {
         std::int64_t moved = 0;
-        const int err = host_copy(*job.src, job.offset + done, *job.dst,
-                                  std::min(HostChunk, job.length - done), moved);
+        const int err = copy_range(*job.src, job.offset + done, *job.dst,
+                                   std::min(HostChunk, job.length - done), moved);
         if (err != 0 || moved == 0) {
             return;
         }
@@ -54,7 +54,7 @@ bool copydata(const CopyJob& job, std::vector<char>& buffer, ProgressLine& line)
         const std::int64_t want =
             std::min(static_cast<std::int64_t>(buffer.size()), job.length - done);
         std::int64_t got = 0;
-        if (const int err = host_read(*job.src, job.offset + done, buffer.data(), want, got)) {
+        if (const int err = read_at(*job.src, job.offset + done, buffer.data(), want, got)) {
             endline(line);
             reporterror(job.srcname, err);
             return false;
@@ -67,7 +67,7 @@ bool copydata(const CopyJob& job, std::vector<char>& buffer, ProgressLine& line)
                 hash->update(buffer.data(), static_cast<std::size_t>(got));
             }
         }
-        if (const int err = host_write(*job.dst, buffer.data(), got)) {
+        if (const int err = append(*job.dst, buffer.data(), got)) {
             endline(line);
             reporterror(job.dstname, err);
             return false;

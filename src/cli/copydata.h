@@ -14,11 +14,11 @@ namespace tandrel::cli {
 
 /// What one copy moves, and where its bytes are also counted.
 struct CopyJob {
-    platform::HostFile* src = nullptr;
+    platform::File* src = nullptr;
     std::string srcname;
     std::int64_t offset = 0;  ///< first byte of `src`, counted from 0
     std::int64_t length = 0;
-    platform::HostFile* dst = nullptr;
+    platform::File* dst = nullptr;
     std::string dstname;
     Sha256* hash = nullptr;   ///< hashes the bytes when set
     Sha256* whole = nullptr;  ///< a second hash of the same bytes when set

@@ -33,6 +33,11 @@ struct CutRun {
     ChecksumFile sums;
 };
 
+/// A name the cut writes is replaced only with -f.
+Replace replacing(const CliArgs& args) {
+    return args.force ? Replace::Yes : Replace::No;
+}
+
 /// Ends the progress line, reports the error of `path` and gives false.
 bool failed(CutRun& run, const std::string& path, int err) {
     endline(run.line);
@@ -45,14 +50,14 @@ bool writepiece(CutRun& run, int n) {
     const std::string& path = run.plan.pieces[static_cast<std::size_t>(n - 1)];
     const std::int64_t offset = (n - 1) * run.plan.piecesize;
     const std::int64_t length = std::min(run.plan.piecesize, run.plan.size - offset);
-    HostHandle piece;
-    if (const int err = host_create(path, run.args.force, piece)) {
+    FileHandle piece;
+    if (const int err = create_file(path, replacing(run.args), piece)) {
         return failed(run, path, err);
     }
     run.made.push_back(path);
     remove_on_signal(path);
     const PieceHeaderRecord header = seriesheader(n == run.plan.count);
-    if (const int err = host_write(*piece, &header, sizeof header)) {
+    if (const int err = append(*piece, &header, sizeof header)) {
         return failed(run, path, err);
     }
     run.piecehash.update(&header, sizeof header);
@@ -64,7 +69,7 @@ bool writepiece(CutRun& run, int n) {
     if (!copydata(job, run.buffer, run.line)) {
         return false;
     }
-    if (const int err = host_close(piece)) {
+    if (const int err = close_file(piece)) {
         return failed(run, path, err);
     }
     if (run.args.checksum) {
@@ -85,16 +90,16 @@ bool writesums(CutRun& run) {
     run.sums.piecedata = run.plan.piecesize;
     const std::string text = checksumtext(run.sums);
     const std::string& path = run.plan.sumpath;
-    HostHandle f;
-    if (const int err = host_create(path, run.args.force, f)) {
+    FileHandle f;
+    if (const int err = create_file(path, replacing(run.args), f)) {
         return failed(run, path, err);
     }
     run.made.push_back(path);
     remove_on_signal(path);
-    if (const int err = host_write(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
+    if (const int err = append(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
         return failed(run, path, err);
     }
-    if (const int err = host_close(f)) {
+    if (const int err = close_file(f)) {
         return failed(run, path, err);
     }
     if (run.args.verbose) {
@@ -105,7 +110,7 @@ bool writesums(CutRun& run) {
 
 bool writeall(CutRun& run) {
     if (run.plan.stalesums) {
-        if (const int err = host_remove(run.plan.sumpath)) {
+        if (const int err = remove_file(run.plan.sumpath)) {
             return failed(run, run.plan.sumpath, err);
         }
     }
@@ -133,7 +138,7 @@ int cutcommand(const CliArgs& args) {
     }
     // A cut that failed leaves no half series behind.
     for (const std::string& path : run.made) {
-        host_remove(path);
+        remove_file(path);
     }
     return ExitFailure;
 }

@@ -13,8 +13,8 @@ namespace tandrel::cli {
 struct CutPlan {
     std::string file;             ///< the source as named
     std::string realname;         ///< its real file name
-    platform::HostHandle source;  ///< held open from the checks to the end
-    platform::HostInfo info;
+    platform::FileHandle source;  ///< held open from the checks to the end
+    platform::FileInfo info;
     std::int64_t size = 0;
     std::int64_t piecesize = 0;  ///< data bytes of every piece but the last
     std::int64_t count = 0;

@@ -11,13 +11,13 @@ using namespace tandrel::platform;
 
 bool hashfile(const std::string& path, std::vector<char>& buffer, ProgressLine& line,
               std::string& hash) {
-    HostHandle f;
-    int err = host_open(path, f);
+    FileHandle f;
+    int err = open_read(path, f);
     Sha256 sha;
     std::int64_t offset = 0;
     std::int64_t got = 1;
     while (err == 0 && got > 0) {
-        err = host_read(*f, offset, buffer.data(), static_cast<std::int64_t>(buffer.size()), got);
+        err = read_at(*f, offset, buffer.data(), static_cast<std::int64_t>(buffer.size()), got);
         sha.update(buffer.data(), static_cast<std::size_t>(err == 0 ? got : 0));
         offset += got;
         advanceline(line, got);

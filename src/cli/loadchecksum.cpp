@@ -15,15 +15,15 @@ constexpr std::int64_t MostBytes = 1 << 20;
 }  // namespace
 
 SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path,
-                       HostInfo& info) {
+                       FileInfo& info) {
     path = joinhost(series.dir, checksumname(series.base));
-    HostHandle f;
-    int err = host_open(path, f);
-    if (err == host_errmissing()) {
+    FileHandle f;
+    int err = open_read(path, f);
+    if (is_missing(err)) {
         return SumsFound::None;
     }
     if (err == 0) {
-        err = host_fstat(*f, info);
+        err = file_info(*f, info);
     }
     if (err != 0) {
         reporterror(path, err);
@@ -35,7 +35,7 @@ SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& pa
     }
     std::string text(static_cast<std::size_t>(info.size), '\0');
     std::int64_t got = 0;
-    if ((err = host_read(*f, 0, text.data(), info.size, got)) != 0) {
+    if ((err = read_at(*f, 0, text.data(), info.size, got)) != 0) {
         reporterror(path, err);
         return SumsFound::Bad;
     }

@@ -12,6 +12,6 @@ enum class SumsFound { None, Loaded, Bad };
 /// Reads the checksum file beside the series into `sums` when there is one;
 /// `path` is its path. Bad after a reported failure (unreadable, malformed).
 SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path,
-                       platform::HostInfo& info);
+                       platform::FileInfo& info);
 
 }  // namespace tandrel::cli

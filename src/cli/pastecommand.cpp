@@ -26,7 +26,7 @@ struct PasteRun {
     PastePlan& plan;
     std::vector<char> buffer = copybuffer();
     ProgressLine line;
-    HostHandle out;
+    FileHandle out;
     std::string written;  ///< the path being written ("" for standard output)
     Sha256 hash;
 };
@@ -38,31 +38,31 @@ bool failed(PasteRun& run, const std::string& path, const std::string& reason) {
 }
 
 bool failederr(PasteRun& run, const std::string& path, int err) {
-    return failed(run, path, host_errortext(err));
+    return failed(run, path, error_text(err));
 }
 
 /// Opens piece n again and checks that it is the piece the plan read.
-bool reopen(PasteRun& run, const PieceFile& p, HostHandle& f, HostInfo& info,
+bool reopen(PasteRun& run, const PieceFile& p, FileHandle& f, FileInfo& info,
             PieceHeaderRecord& header) {
-    int err = host_open(p.path, f);
+    int err = open_read(p.path, f);
     if (err == 0) {
-        err = host_fstat(*f, info);
+        err = file_info(*f, info);
     }
     std::int64_t got = 0;
     if (err == 0) {
-        err = host_read(*f, 0, &header, sizeof header, got);
+        err = read_at(*f, 0, &header, sizeof header, got);
     }
     if (err != 0) {
         return failederr(run, p.path, err);
     }
-    const bool same = samefile(info, p.info) && got == static_cast<std::int64_t>(sizeof header) &&
+    const bool same = same_file(info, p.info) && got == static_cast<std::int64_t>(sizeof header) &&
                       hasmagic(header) && (header.LastPiece == 1) == p.last;
     return same || failed(run, p.path, "changed while the paste ran");
 }
 
 bool pastepiece(PasteRun& run, const PieceFile& p) {
-    HostHandle f;
-    HostInfo info;
+    FileHandle f;
+    FileInfo info;
     PieceHeaderRecord header;
     if (!reopen(run, p, f, info, header)) {
         return false;
@@ -92,14 +92,14 @@ bool pastepiece(PasteRun& run, const PieceFile& p) {
 bool openoutput(PasteRun& run) {
     const PastePlan& plan = run.plan;
     if (plan.tostdout) {
-        return host_stdout(run.out) == 0 || failed(run, "standard output", "cannot be written");
+        return open_stdout(run.out) == 0 || failed(run, "standard output", "cannot be written");
     }
     int err = 0;
     if (plan.replace) {
         const std::string prefix = "." + lastcomponent(plan.output) + ".";
-        err = host_createtemp(directoryof(plan.output), prefix, run.written, run.out);
+        err = create_temp(directoryof(plan.output), prefix, run.written, run.out);
     } else {
-        err = host_create(plan.output, false, run.out);
+        err = create_file(plan.output, Replace::No, run.out);
         run.written = err == 0 ? plan.output : std::string();
     }
     if (err != 0) {
@@ -121,11 +121,11 @@ bool pasteall(PasteRun& run) {
     }
     endline(run.line);
     const std::string outname = run.written.empty() ? "standard output" : run.written;
-    if (const int err = host_close(run.out)) {
+    if (const int err = close_file(run.out)) {
         return failederr(run, outname, err);
     }
     if (run.plan.replace) {
-        if (const int err = host_rename(run.written, run.plan.output)) {
+        if (const int err = rename_file(run.written, run.plan.output)) {
             return failederr(run, run.plan.output, err);
         }
     }
@@ -147,7 +147,7 @@ int pastecommand(const CliArgs& args) {
     }
     run.out.reset();
     if (!run.written.empty()) {
-        host_remove(run.written);
+        remove_file(run.written);
     }
     return ExitFailure;
 }

@@ -15,7 +15,7 @@ struct PastePlan {
     ChecksumFile sums;
     bool hassums = false;
     std::string sumpath;
-    platform::HostInfo suminfo;
+    platform::FileInfo suminfo;
     std::int64_t total = 0;  ///< data bytes of pieces 1 to the last
     bool tostdout = false;
     std::string output;    ///< the rebuilt file's path

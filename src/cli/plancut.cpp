@@ -21,16 +21,16 @@ namespace {
 constexpr std::int64_t Header = sizeof(PieceHeaderRecord);
 
 bool opensource(CutPlan& plan) {
-    int err = host_open(plan.file, plan.source);
+    int err = open_read(plan.file, plan.source);
     if (err == 0) {
-        err = host_fstat(*plan.source, plan.info);
+        err = file_info(*plan.source, plan.info);
     }
     if (err != 0) {
         reporterror(plan.file, err);
         return false;
     }
     if (plan.info.directory) {
-        reporterror(plan.file, host_errisdir());
+        reporterror(plan.file, DirectoryError);
         return false;
     }
     if (!plan.info.regular) {
@@ -66,8 +66,8 @@ bool layout(const CliArgs& args, CutPlan& plan) {
 
 bool destination(const CliArgs& args, CutPlan& plan) {
     plan.dir = args.outputgiven ? args.output : ".";
-    HostInfo info;
-    if (const int err = host_stat(plan.dir, info)) {
+    FileInfo info;
+    if (const int err = path_info(plan.dir, info)) {
         reporterror(plan.dir, err);
         return false;
     }
@@ -87,16 +87,16 @@ bool destination(const CliArgs& args, CutPlan& plan) {
 /// frees. False after reporting why it may not be written.
 bool freename(const CliArgs& args, const CutPlan& plan, const std::string& path,
               std::int64_t& replaced) {
-    HostInfo info;
-    const int err = host_stat(path, info);
-    if (err == host_errmissing()) {
+    FileInfo info;
+    const int err = path_info(path, info);
+    if (is_missing(err)) {
         return true;
     }
     if (err != 0) {
         reporterror(path, err);
         return false;
     }
-    if (samefile(info, plan.info)) {
+    if (same_file(info, plan.info)) {
         report(path, "is the file being cut: a piece never replaces its source");
         return false;
     }
@@ -118,8 +118,8 @@ bool freenames(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
             return false;
         }
     }
-    HostInfo info;
-    const bool sumsthere = host_stat(plan.sumpath, info) == 0;
+    FileInfo info;
+    const bool sumsthere = path_info(plan.sumpath, info) == 0;
     if (!args.checksum && sumsthere && !args.force) {
         report(plan.sumpath, "exists already and would not match the new pieces (-f removes it)");
         return false;
@@ -129,23 +129,22 @@ bool freenames(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
 }
 
 bool space(const CutPlan& plan, std::int64_t replaced) {
-    std::int64_t freebytes = 0;
-    std::int64_t largest = 0;
-    if (const int err = host_space(plan.dir, freebytes, largest)) {
+    Space room;
+    if (const int err = space_of(plan.dir, room)) {
         reporterror(plan.dir, err);
         return false;
     }
     const std::int64_t biggest = Header + std::min(plan.piecesize, plan.size);
-    if (biggest > largest) {
+    if (room.largest_file >= 0 && biggest > room.largest_file) {
         report(plan.dir, "pieces of " + std::to_string(biggest) +
                              " bytes do not fit: its file system holds files of at most " +
-                             std::to_string(largest) + " bytes");
+                             std::to_string(room.largest_file) + " bytes");
         return false;
     }
     const std::int64_t needed = plan.size + Header * plan.count - replaced;
-    if (freebytes < needed) {
+    if (room.free < needed) {
         report(plan.dir, "not enough free space: " + std::to_string(needed) + " bytes needed, " +
-                             std::to_string(freebytes) + " free");
+                             std::to_string(room.free) + " free");
         return false;
     }
     return true;

@@ -68,19 +68,19 @@ bool usage(int& exitcode, const std::string& text) {
 }
 
 /// True when `info` is a piece of the paste or its checksum file.
-bool ispiece(const PastePlan& plan, const HostInfo& info) {
+bool ispiece(const PastePlan& plan, const FileInfo& info) {
     for (int n = 1; n <= plan.series.last; ++n) {
-        if (samefile(info, piece(plan.series, n).info)) {
+        if (same_file(info, piece(plan.series, n).info)) {
             return true;
         }
     }
-    return plan.hassums && samefile(info, plan.suminfo);
+    return plan.hassums && same_file(info, plan.suminfo);
 }
 
 bool checkstdout(PastePlan& plan) {
-    HostHandle out;
-    HostInfo info;
-    if (host_stdout(out) == 0 && host_fstat(*out, info) == 0 && info.regular &&
+    FileHandle out;
+    FileInfo info;
+    if (open_stdout(out) == 0 && file_info(*out, info) == 0 && info.regular &&
         ispiece(plan, info)) {
         report("standard output", "is one of the pieces: a paste never writes over them");
         return false;
@@ -98,8 +98,8 @@ bool outputpath(const CliArgs& args, PastePlan& plan, int& exitcode) {
                      "names the original)");
     }
     plan.output = args.outputgiven ? args.output : original;
-    HostInfo info;
-    if (host_stat(plan.output, info) == 0 && info.directory) {
+    FileInfo info;
+    if (path_info(plan.output, info) == 0 && info.directory) {
         if (original.empty()) {
             return usage(exitcode, "paste: " + plan.output +
                                        " is a directory and no checksum file names the "
@@ -111,8 +111,8 @@ bool outputpath(const CliArgs& args, PastePlan& plan, int& exitcode) {
 }
 
 bool checkoutput(const CliArgs& args, PastePlan& plan) {
-    HostInfo info;
-    const int err = host_stat(plan.output, info);
+    FileInfo info;
+    const int err = path_info(plan.output, info);
     if (err == 0) {
         if (ispiece(plan, info)) {
             report(plan.output, "is one of the pieces: a paste never writes over them");
@@ -127,26 +127,25 @@ bool checkoutput(const CliArgs& args, PastePlan& plan) {
             return false;
         }
         plan.replace = true;
-    } else if (err != host_errmissing()) {
+    } else if (!is_missing(err)) {
         reporterror(plan.output, err);
         return false;
     }
     const std::string dir = directoryof(plan.output);
-    std::int64_t freebytes = 0;
-    std::int64_t largest = 0;
-    if (const int spaceerr = host_space(dir, freebytes, largest)) {
+    Space room;
+    if (const int spaceerr = space_of(dir, room)) {
         reporterror(dir, spaceerr);
         return false;
     }
-    if (plan.total > largest) {
+    if (room.largest_file >= 0 && plan.total > room.largest_file) {
         report(plan.output, "would have " + std::to_string(plan.total) +
                                 " bytes: the file system of " + dir + " holds files of at most " +
-                                std::to_string(largest));
+                                std::to_string(room.largest_file));
         return false;
     }
-    if (freebytes < plan.total) {
+    if (room.free < plan.total) {
         report(dir, "not enough free space: " + std::to_string(plan.total) + " bytes needed, " +
-                        std::to_string(freebytes) + " free");
+                        std::to_string(room.free) + " free");
         return false;
     }
     return true;

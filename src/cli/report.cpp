@@ -14,7 +14,7 @@ void report(std::string_view file, std::string_view reason) {
 }
 
 void reporterror(std::string_view file, int error) {
-    report(file, host_errortext(error));
+    report(file, error_text(error));
 }
 
 void reportline(std::string_view text) {

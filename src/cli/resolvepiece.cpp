@@ -16,8 +16,8 @@ namespace {
 /// True when any piece of the series `base` is in `dir`.
 bool anypiece(const std::string& dir, const std::string& base) {
     for (int n = 1; n <= MaxPieces; ++n) {
-        HostInfo info;
-        if (host_stat(joinhost(dir, base + piecesuffix(n)), info) == 0) {
+        FileInfo info;
+        if (path_info(joinhost(dir, base + piecesuffix(n)), info) == 0) {
             return true;
         }
     }

@@ -31,13 +31,13 @@ bool magicprefix(const PieceHeaderRecord& header, std::int64_t got) {
 
 /// Opens the piece and reads what its file and its header say.
 void readpiece(PieceFile& p) {
-    HostHandle f;
-    const int err = host_open(p.path, f);
-    if (err == host_errmissing()) {
+    FileHandle f;
+    const int err = open_read(p.path, f);
+    if (is_missing(err)) {
         return;
     }
     p.present = true;
-    if (err != 0 || (p.error = host_fstat(*f, p.info)) != 0) {
+    if (err != 0 || (p.error = file_info(*f, p.info)) != 0) {
         p.error = err != 0 ? err : p.error;
         return;
     }
@@ -48,7 +48,7 @@ void readpiece(PieceFile& p) {
     }
     PieceHeaderRecord header;
     std::int64_t got = 0;
-    if ((p.error = host_read(*f, 0, &header, sizeof header, got)) != 0) {
+    if ((p.error = read_at(*f, 0, &header, sizeof header, got)) != 0) {
         return;
     }
     p.whole = got == static_cast<std::int64_t>(sizeof header);
@@ -61,7 +61,7 @@ std::string problemtext(const PieceFile& p) {
         return "missing";
     }
     if (p.error != 0) {
-        return host_errortext(p.error);
+        return error_text(p.error);
     }
     if (!p.regular) {
         return "not a regular file";

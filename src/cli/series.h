@@ -21,7 +21,7 @@ struct PieceFile {
     bool whole = false;  ///< at least a header long
     bool magic = false;  ///< its header begins with the magic (as far as a short file goes)
     bool last = false;   ///< LastPiece is 1
-    platform::HostInfo info;
+    platform::FileInfo info;
     /// A piece that can be pasted: read, a regular file, a header with the magic.
     bool sound() const { return present && error == 0 && regular && whole && magic; }
     std::int64_t data() const;

@@ -104,7 +104,7 @@ int verifycommand(const CliArgs& args) {
     reportproblems(problems);
     ChecksumFile sums;
     std::string sumpath;
-    HostInfo suminfo;
+    FileInfo suminfo;
     const SumsFound found = loadchecksum(series, sums, sumpath, suminfo);
     int bad = static_cast<int>(problems.size()) + (found == SumsFound::Bad ? 1 : 0);
     if (found == SumsFound::Loaded) {

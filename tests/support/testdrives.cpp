@@ -260,4 +260,9 @@ int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, s
     return err != 0 ? err : stored < size ? ENOSPC : 0;
 }
 
+bool directcopy(const Drive& drive) {
+    // A copy inside the host would pass by the capacity.
+    return entryof(drive).capacity < 0;
+}
+
 }  // namespace tandrel::platform

@@ -2,14 +2,16 @@
 // The test drive table: temporary directories standing for drive letters,
 // each with an optional capacity and a read-only flag. Linked into a test
 // executable, it takes the place of the platform's drive seam
-// (src/platform/drives/driveseam.cpp): while a table is set, the drives are those
-// of the table, a capacity makes the free space that capacity minus the
-// bytes stored below the directory, and a write that would go past it
-// stores what fits and fails as on a full medium. A drive with a map block
-// size imitates ext2: a file of a capacity's drive takes, besides its bytes,
-// the indirect blocks that ext2 gives a file of that many blocks. With no table set, the
-// table file named by the environment variable TANDREL_TEST_DRIVES is used
-// when there is one, else the host's own drives.
+// (src/platform/drives/driveseam.cpp): while a table is set, the drives are
+// those of the table, a capacity makes the free space that capacity minus
+// the bytes stored below the directory, a write that would go past it stores
+// what fits and fails as on a full medium, and the host may not copy onto
+// such a drive inside itself (every byte passes the capacity). A drive with
+// a map block size imitates ext2: a file of a capacity's drive takes,
+// besides its bytes, the indirect blocks that ext2 gives a file of that many
+// blocks. With no table set, the table file named by the environment
+// variable TANDREL_TEST_DRIVES is used when there is one, else the host's
+// own drives.
 
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosname.h"
 #include "platform/drives/hostpath.h"
+#include "platform/files/files.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -72,7 +73,7 @@ int dos_setfattr(std::string_view path, std::uint8_t attr) {
     }
     const mode_t mode = readonly ? (st.st_mode & ~mode_t{0222}) : (st.st_mode | S_IWUSR);
     if (chmod(name.path.c_str(), mode & 07777) != 0) {
-        return seterror(doserror(errno, ErrAccessDenied));
+        return seterror(dos_error(errno, ErrAccessDenied));
     }
     return seterror(ErrNone);
 }

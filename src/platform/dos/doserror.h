@@ -1,5 +1,6 @@
 #pragma once
-// Host errors as DOS error numbers, and the last error of the disk services.
+// The DOS errors of paths not found and failed queries, and the last error
+// of the disk services.
 
 #include <string>
 
@@ -8,9 +9,6 @@ namespace tandrel::platform {
 /// A DOS seek error, for a position before the start of a file.
 inline constexpr int ErrSeek = 156;
 
-/// The DOS error number of an errno value; `otherwise` for one without a
-/// DOS counterpart.
-int doserror(int err, int otherwise);
 /// The error of a path that was not found: 2 when the directory it would be
 /// in exists, 3 when that directory is missing too.
 int missingerror(const std::string& hostpath);

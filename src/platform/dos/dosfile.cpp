@@ -10,6 +10,7 @@
 #include "platform/dos/dosname.h"
 #include "platform/dos/filebuffer.h"
 #include "platform/drives/hostpath.h"
+#include "platform/files/files.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -39,7 +40,7 @@ int syncdirectory(const std::string& dir) {
     if (fd < 0) {
         return ErrNone;
     }
-    const int err = fsync(fd) != 0 && errno != EINVAL ? doserror(errno, ErrDiskWrite) : ErrNone;
+    const int err = fsync(fd) != 0 && errno != EINVAL ? dos_error(errno, ErrDiskWrite) : ErrNone;
     close(fd);
     return err;
 }
@@ -53,13 +54,13 @@ int closefile(DosFile& file) {
     const FileBuffer& b = f.buffer;
     const bool removable = removabledrive(b.drive);
     if (b.written && removable && fsync(f.fd) != 0 && err == ErrNone) {
-        err = doserror(errno, ErrDiskWrite);
+        err = dos_error(errno, ErrDiskWrite);
     }
     if (!b.createdin.empty() && removable && err == ErrNone) {
         err = syncdirectory(b.createdin);
     }
     if (close(f.fd) != 0 && err == ErrNone) {
-        err = doserror(errno, ErrDiskWrite);
+        err = dos_error(errno, ErrDiskWrite);
     }
     file.host.reset();
     return err;
@@ -78,7 +79,7 @@ int openexisting(DosFile& f, const HostName& name, std::string_view dospath, int
         fd = open(name.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     }
     if (fd < 0) {
-        return doserror(errno, ErrAccessDenied);
+        return dos_error(errno, ErrAccessDenied);
     }
     const int err = attach(f, fd, recsize, dospath, name, protectedmedium);
     if (err == ErrNone) {
@@ -152,7 +153,7 @@ int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlink
         O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | (followlinks ? 0 : O_NOFOLLOW);
     const int fd = open(name.path.c_str(), flags, 0666);
     if (fd < 0) {
-        return seterror(errno == ENOENT ? ErrPathNotFound : doserror(errno, ErrAccessDenied));
+        return seterror(errno == ENOENT ? ErrPathNotFound : dos_error(errno, ErrAccessDenied));
     }
     const int err = attach(f, fd, recsize, dospath, name, false);
     if (err == ErrNone) {

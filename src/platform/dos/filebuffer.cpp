@@ -9,6 +9,7 @@
 #include "platform/dos/doserror.h"
 #include "platform/dos/transferat.h"
 #include "platform/drives/driveseam.h"
+#include "platform/files/files.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -38,7 +39,7 @@ int storeblock(DosFileHost& f, const char* data, std::size_t size, std::size_t& 
     b.written = true;
     const int err = writeat(f.fd, b.drive, b.start, data, size, stored);
     b.start += static_cast<std::int64_t>(stored);
-    return doserror(err, ErrDiskWrite);
+    return dos_error(err, ErrDiskWrite);
 }
 
 /// The bytes the block takes from the buffer's start to the next multiple of
@@ -207,7 +208,7 @@ int buffersize(DosFileHost& f, std::int64_t& size) {
     struct stat st {};
     if (fstat(f.fd, &st) != 0) {
         size = 0;
-        return doserror(errno, ErrDiskRead);
+        return dos_error(errno, ErrDiskRead);
     }
     size = static_cast<std::int64_t>(st.st_size);
     if (b.mode == FileBuffer::Mode::Writing) {

@@ -7,6 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosname.h"
+#include "platform/files/files.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -27,7 +28,7 @@ int file_erase(std::string_view path) {
         return seterror(ErrAccessDenied);
     }
     if (unlink(name.path.c_str()) != 0) {
-        return seterror(doserror(errno, ErrAccessDenied));
+        return seterror(dos_error(errno, ErrAccessDenied));
     }
     return seterror(ErrNone);
 }

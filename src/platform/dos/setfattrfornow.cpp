@@ -9,6 +9,7 @@
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosname.h"
 #include "platform/dos/exitrestore.h"
+#include "platform/files/files.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -56,7 +57,7 @@ int dos_restorefattr() {
     }
     c.pending = 0;
     if (chmod(c.hostpath, c.mode) != 0) {
-        return seterror(doserror(errno, ErrAccessDenied));
+        return seterror(dos_error(errno, ErrAccessDenied));
     }
     return seterror(ErrNone);
 }

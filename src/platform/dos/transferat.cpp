@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/dos/doserror.h"
+#include "platform/files/files.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -17,7 +18,7 @@ int readat(int fd, std::int64_t offset, char* data, std::size_t size, std::size_
             continue;
         }
         if (n < 0) {
-            return doserror(errno, ErrDiskRead);
+            return dos_error(errno, ErrDiskRead);
         }
         if (n == 0) {
             break;

@@ -38,8 +38,14 @@ std::int64_t mappedfit(std::int64_t freebytes, std::int64_t mapblock);
 /// no such drive.
 std::string dos_driveroot(int drive);
 
-/// Free bytes an unprivileged writer may use on the file system of the
-/// directory `dir`, and the largest file it and the process's limit allow.
-int host_space(std::string_view dir, std::int64_t& freebytes, std::int64_t& largest);
+/// What the file system of a host directory grants a file.
+struct Space {
+    std::int64_t free = -1;          ///< bytes an unprivileged writer may use
+    std::int64_t largest_file = -1;  ///< the largest file it and the process allow, -1 for no cap
+    std::int64_t map_block = -1;     ///< the block size of ext2, ext3, ext4, -1 for another one
+};
+/// The space of the file system holding the host directory `dir`; the host's
+/// error number, 0 when it could be measured.
+int space_of(std::string_view dir, Space& space);
 
 }  // namespace tandrel::platform

@@ -17,4 +17,8 @@ int writeat(int fd, const Drive& /*drive*/, std::int64_t offset, const char* dat
     return writeall(fd, offset, data, size, stored);
 }
 
+bool directcopy(const Drive& /*drive*/) {
+    return true;
+}
+
 }  // namespace tandrel::platform

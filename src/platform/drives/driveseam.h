@@ -1,10 +1,11 @@
 #pragma once
-// The drive seam: the three routines through which the platform learns what
-// its drives are and stores bytes on them. They are defined in driveseam.cpp,
-// which holds nothing else and hands each over to the host routine declared
-// below it. A test executable links its own definitions of all three in
-// place of that file (a drive table of directories, with capacities), so
-// the program itself carries no test table.
+// The drive seam: the four routines through which the platform learns what
+// its drives are, stores bytes on them and learns whether the host may copy
+// onto them unseen. They are defined in driveseam.cpp, which holds nothing
+// else and hands each over to the host routine declared below it (the host
+// sees every byte it copies itself). A test executable links its own
+// definitions of all four in place of that file (a drive table of
+// directories, with capacities), so the program itself carries no test table.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ struct DriveSpace {
     std::int64_t mapblock = -1;
 };
 
-// drivetable() (drivetable.h) is the first of the three.
+// drivetable() (drivetable.h) is the first of the four.
 
 /// The space on the medium of `drive`.
 DriveSpace drivespace(const Drive& drive);
@@ -35,6 +36,10 @@ DriveSpace drivespace(const Drive& drive);
 /// when the medium took fewer), 0 when all were written.
 int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
             std::size_t& stored);
+/// True when the host may copy bytes onto `drive` inside itself
+/// (copy_file_range); false where every byte written there has to pass
+/// through `writeat`.
+bool directcopy(const Drive& drive);
 
 /// The host's figures for the file system holding `root` (statvfs): free
 /// bytes for an unprivileged writer and the total size; and its largest file.

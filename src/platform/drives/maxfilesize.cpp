@@ -5,6 +5,7 @@
 
 #include "platform/drives/drives.h"
 #include "platform/drives/driveseam.h"
+#include "platform/drives/filecap.h"
 
 namespace tandrel::platform {
 
@@ -34,6 +35,10 @@ std::int64_t processcap() {
 
 }  // namespace
 
+std::int64_t cappedbyprocess(std::int64_t cap) {
+    return lower(cap, processcap());
+}
+
 std::int64_t hostlargestfile(const std::string& root) {
     struct statfs figures {};
     if (statfs(root.c_str(), &figures) != 0) {
@@ -49,7 +54,7 @@ std::int64_t dos_maxfilesize(int drive) {
         return -1;
     }
     const DriveSpace space = drivespace(*found);
-    return space.size < 0 ? -1 : lower(space.largestfile, processcap());
+    return space.size < 0 ? -1 : cappedbyprocess(space.largestfile);
 }
 
 }  // namespace tandrel::platform

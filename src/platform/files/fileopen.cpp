@@ -1,0 +1,146 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "platform/drives/driveseam.h"
+#include "platform/drives/hostpath.h"
+#include "platform/files/file.h"
+#include "platform/files/files.h"
+
+namespace tandrel::platform {
+
+namespace {
+
+/// The bits a new file gets: 0666 less the umask.
+mode_t newfilemode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+/// The directory whose entry names `path`, as the host resolves it.
+std::string entrydirectory(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// A file this open creates, its entry in `directory`.
+File createdin(std::string directory, Drive drive) {
+    File file;
+    file.drive = std::move(drive);
+    file.created = true;
+    file.directory = std::move(directory);
+    return file;
+}
+
+}  // namespace
+
+Drive drive_of(std::string_view path) {
+    const std::string absolute = hostabsolute(path);
+    const auto table = drivetable();
+    const Drive* drive = driveholding(table, absolute);
+    return drive != nullptr ? *drive : Drive{HostLetter, "/", false};
+}
+
+int hold(int fd, File file, FileHandle& f) {
+    if (fd < 0) {
+        return errno;
+    }
+    file.fd = fd;
+    f.reset(new File(std::move(file)));
+    return 0;
+}
+
+int open_read(std::string_view path, FileHandle& f) {
+    const std::string name(path);
+    // Non-blocking, so that a FIFO without a writer opens at once; a regular
+    // file reads as usual once the flag is taken off again.
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    File file;
+    if (fd >= 0) {
+        file.drive = drive_of(name);
+    }
+    return hold(fd, std::move(file), f);
+}
+
+int open_readwrite(std::string_view path, FileHandle& f) {
+    const std::string name(path);
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0) {
+        return errno;
+    }
+    // The attribute rule holds for every user: root too is refused.
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) {
+        return EACCES;
+    }
+    File file;
+    file.drive = drive_of(name);
+    if (file.drive.readonly) {
+        return EROFS;
+    }
+    const int fd = open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);  // replaced by something else between the look and the open
+        return EACCES;
+    }
+    if (fd >= 0) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return hold(fd, std::move(file), f);
+}
+
+int create_file(std::string_view path, Replace replace, FileHandle& f) {
+    const std::string name(path);
+    File file = createdin(entrydirectory(name), drive_of(name));
+    if (file.drive.readonly) {
+        return EROFS;
+    }
+    if (replace == Replace::Yes && unlink(name.c_str()) != 0 && errno != ENOENT) {
+        return errno;
+    }
+    const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
+    return hold(open(name.c_str(), flags, 0666), std::move(file), f);
+}
+
+int create_temp(std::string_view dir, std::string_view prefix, std::string& path, FileHandle& f) {
+    File file = createdin(std::string(dir), drive_of(dir));
+    if (file.drive.readonly) {
+        return EROFS;
+    }
+    std::string pattern = hostjoin(dir, std::string(prefix) + "XXXXXX");
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    // mkostemp makes the file private; give it the mode a new file gets.
+    fchmod(fd, newfilemode());
+    path = pattern;
+    return hold(fd, std::move(file), f);
+}
+
+int open_stdin(FileHandle& f) {
+    File file;
+    file.owned = false;
+    file.stream = true;
+    return hold(STDIN_FILENO, std::move(file), f);
+}
+
+int open_stdout(FileHandle& f) {
+    File file;
+    file.owned = false;
+    file.stream = true;
+    return hold(STDOUT_FILENO, std::move(file), f);
+}
+
+}  // namespace tandrel::platform

@@ -1,0 +1,158 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/drives/driveseam.h"
+#include "platform/files/file.h"
+#include "platform/files/files.h"
+
+namespace tandrel::platform {
+
+namespace {
+
+/// Writes all `count` bytes where a stream's descriptor stands.
+int streamwrite(File& f, const char* bytes, std::int64_t count) {
+    while (count > 0) {
+        const ssize_t n = write(f.fd, bytes, static_cast<size_t>(count));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n == 0 ? ENOSPC : errno;
+        }
+        bytes += n;
+        count -= n;
+    }
+    return 0;
+}
+
+/// Writes through the drive that holds the file; `stored` tells how many
+/// bytes reached it.
+int writethrough(File& f, std::int64_t offset, const void* data, std::int64_t count,
+                 std::int64_t& stored) {
+    std::size_t put = 0;
+    f.written = true;
+    const int err = writeat(f.fd, f.drive, offset, static_cast<const char*>(data),
+                            static_cast<std::size_t>(count), put);
+    stored = static_cast<std::int64_t>(put);
+    return err != 0 ? err : stored < count ? ENOSPC : 0;
+}
+
+}  // namespace
+
+int read_at(File& f, std::int64_t offset, void* data, std::int64_t count, std::int64_t& got) {
+    got = 0;
+    char* bytes = static_cast<char*>(data);
+    while (got < count) {
+        const ssize_t n = pread(f.fd, bytes + got, static_cast<size_t>(count - got), offset + got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return errno;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    return 0;
+}
+
+int read_next(File& f, void* data, std::int64_t count, std::int64_t& got) {
+    got = 0;
+    for (;;) {
+        const ssize_t n = f.stream ? read(f.fd, data, static_cast<size_t>(count))
+                                   : pread(f.fd, data, static_cast<size_t>(count), f.position);
+        if (n >= 0) {
+            got = n;
+            f.position += f.stream ? 0 : n;
+            return 0;
+        }
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
+int write_at(File& f, std::int64_t offset, const void* data, std::int64_t count) {
+    std::int64_t stored = 0;
+    return writethrough(f, offset, data, count, stored);
+}
+
+int append(File& f, const void* data, std::int64_t count) {
+    if (f.stream) {
+        f.written = true;
+        return streamwrite(f, static_cast<const char*>(data), count);
+    }
+    std::int64_t stored = 0;
+    const int err = writethrough(f, f.position, data, count, stored);
+    f.position += stored;
+    return err;
+}
+
+int copy_range(File& src, std::int64_t offset, File& dst, std::int64_t count, std::int64_t& done) {
+    done = 0;
+    if (!dst.stream && !directcopy(dst.drive)) {
+        return ENOTSUP;
+    }
+    off_t from = offset;
+    off_t to = dst.position;
+    for (;;) {
+        const ssize_t n = copy_file_range(src.fd, &from, dst.fd, dst.stream ? nullptr : &to,
+                                          static_cast<size_t>(count), 0);
+        if (n >= 0) {
+            done = n;
+            dst.written = dst.written || n > 0;
+            dst.position += dst.stream ? 0 : n;
+            return 0;
+        }
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
+int next_data(File& f, std::int64_t offset, std::int64_t& data, std::int64_t& hole) {
+    struct stat st {};
+    if (fstat(f.fd, &st) != 0) {
+        return errno;
+    }
+    const std::int64_t size = st.st_size;
+    const off_t start = lseek(f.fd, offset, SEEK_DATA);
+    if (start < 0 && errno == ENXIO) {
+        // Only a hole, or nothing, from `offset` on.
+        data = hole = size;
+        return 0;
+    }
+    if (start < 0 && errno == EINVAL && offset >= 0) {
+        // A host that cannot tell holes: all the rest is data.
+        data = std::min(offset, size);
+        hole = size;
+        return 0;
+    }
+    if (start < 0) {
+        return errno;
+    }
+    const off_t end = lseek(f.fd, start, SEEK_HOLE);
+    if (end < 0) {
+        return errno;
+    }
+    data = start;
+    hole = end;
+    return 0;
+}
+
+int set_size(File& f, std::int64_t size) {
+    while (ftruncate(f.fd, size) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+}  // namespace tandrel::platform
