@@ -70,7 +70,7 @@ bool choosesource(bool& attrchanged, DosFile& source) {
             continue;
         }
         // From here on the cut reads the file chosen, whatever its name comes to mean.
-        iocheck(file_open(source, SourcePath, 1), "reset", SourcePath);
+        iocheck(dos_open_read(source, SourcePath, 1), "reset", SourcePath);
         return true;
     }
 }

@@ -29,7 +29,7 @@ namespace {
 /// in it) keeps the alias.
 void acceptsource(const DosFile& source) {
     splitpath(SourcePath, SourceDir, SourceName, SourceExt);
-    const std::string hostname = file_hostname(source);
+    const std::string hostname = dos_host_name(source);
     if (!hostname.empty() && hostname.find_first_of("\\/*?") == std::string::npos) {
         std::string dir;
         splitpath("\\" + hostname, dir, SourceName, SourceExt);
@@ -62,7 +62,7 @@ void cutentry() {
     }
     acceptsource(source);
     runcut(cutoption(), source);
-    iocheck(file_close(source), "close", SourcePath);
+    iocheck(dos_close(source), "close", SourcePath);
     if (attrchanged) {
         restoreattr(SourcePath);
     }

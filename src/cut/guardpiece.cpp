@@ -23,7 +23,7 @@ void refuse(std::string_view error, std::string_view hint) {
 }  // namespace
 
 bool sourceheld(const DosFile& source) {
-    if (file_stillnamed(source)) {
+    if (dos_still_named(source)) {
         return true;
     }
     refuse("Error: " + SourcePath + " is no longer the file chosen to cut!",
@@ -32,7 +32,7 @@ bool sourceheld(const DosFile& source) {
 }
 
 bool notthesource(const DosFile& source, std::string_view piecename) {
-    if (!file_is(source, piecename)) {
+    if (!dos_is_open_file(source, piecename)) {
         return true;
     }
     refuse("Error: the piece " + std::string(piecename) + " would be the file to cut itself!",

@@ -39,7 +39,7 @@ struct CopyState {
 /// Reads the next block into the buffer and returns how many of its bytes
 /// belong to the range; `got` is what the read delivered.
 std::int64_t readblock(DosFile& f, std::string_view name, CopyState& copy, std::int64_t& got) {
-    iocheck(file_blockread(f, copy.buffer, BlockSize, got), "read", name);
+    iocheck(dos_blockread(f, copy.buffer, BlockSize, got), "read", name);
     copy.bytesread += got;
     if (copy.bytesread <= copy.length) {
         return got;
@@ -56,7 +56,7 @@ void writeblock(DosFile& f, std::string_view name, const CopyState& copy, std::i
         return;
     }
     std::int64_t done = 0;
-    iocheck(file_blockwrite(f, copy.buffer, count, done), "write", name);
+    iocheck(dos_blockwrite(f, copy.buffer, count, done), "write", name);
     if (done != count) {
         runtime_error(ErrDiskWrite, "write", name);
     }
@@ -70,24 +70,24 @@ bool lastblock(const CopyState& copy, std::int64_t got) {
 /// Moves the file to its end.
 void seekend(DosFile& f, std::string_view name) {
     std::int64_t size = 0;
-    iocheck(file_size(f, size), "size", name);
-    iocheck(file_seek(f, size), "seek", name);
+    iocheck(dos_size(f, size), "size", name);
+    iocheck(dos_seek(f, size), "seek", name);
 }
 
 /// Opens the destination at its end, or creates it when it cannot be opened.
 void opendestination(DosFile& f, std::string_view name) {
     if (canopen(name)) {
-        iocheck(file_reset(f, name, 1), "reset", name);
+        iocheck(dos_open_readwrite(f, name, 1), "reset", name);
         seekend(f, name);
     } else {
-        iocheck(file_rewrite(f, name, 1), "rewrite", name);
+        iocheck(dos_create(f, name, 1), "rewrite", name);
     }
 }
 
 /// Appends the range of the open source to the destination, leaving the source open.
 void copyacross(DosFile& src, std::string_view source, std::int64_t firstbyte,
                 std::string_view destination, CopyState& copy) {
-    iocheck(file_seek(src, firstbyte - 1), "seek", source);
+    iocheck(dos_seek(src, firstbyte - 1), "seek", source);
     DosFile dst;
     opendestination(dst, destination);
     CopyProgress progress = startprogress(copy.length);
@@ -101,7 +101,7 @@ void copyacross(DosFile& src, std::string_view source, std::int64_t firstbyte,
         }
     } while (!lastblock(copy, got));
     endprogress(progress);
-    iocheck(file_close(dst), "close", destination);
+    iocheck(dos_close(dst), "close", destination);
 }
 
 /// Appends the range of the open file to its own end, one block at a time.
@@ -111,7 +111,7 @@ void copywithin(DosFile& f, std::string_view name, std::int64_t firstbyte, CopyS
     std::int64_t got = 0;
     int blocks = 0;
     do {
-        iocheck(file_seek(f, readpos), "seek", name);
+        iocheck(dos_seek(f, readpos), "seek", name);
         const std::int64_t count = readblock(f, name, copy, got);
         readpos += got;
         seekend(f, name);
@@ -121,13 +121,13 @@ void copywithin(DosFile& f, std::string_view name, std::int64_t firstbyte, CopyS
         }
     } while (!lastblock(copy, got));
     endprogress(progress);
-    iocheck(file_close(f), "close", name);
+    iocheck(dos_close(f), "close", name);
 }
 
 /// Ends the program with the fatal stop when the source holds fewer than `lastbyte` bytes.
 void checkrange(DosFile& f, std::string_view name, std::int64_t lastbyte) {
     std::int64_t size = 0;
-    iocheck(file_size(f, size), "size", name);
+    iocheck(dos_size(f, size), "size", name);
     if (size < lastbyte) {
         fatalstop();
     }
@@ -145,15 +145,15 @@ void pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t last
     DosFile f;
     if (src == dst) {
         // Appending to its own end writes to the source too.
-        iocheck(file_reset(f, src, 1), "reset", src);
+        iocheck(dos_open_readwrite(f, src, 1), "reset", src);
         checkrange(f, src, lastbyte);
         copywithin(f, src, firstbyte, copy);
         return;
     }
-    iocheck(file_open(f, src, 1), "reset", src);
+    iocheck(dos_open_read(f, src, 1), "reset", src);
     checkrange(f, src, lastbyte);
     copyacross(f, src, firstbyte, dst, copy);
-    iocheck(file_close(f), "close", src);
+    iocheck(dos_close(f), "close", src);
 }
 
 void pieceappfrom(DosFile& source, std::string_view sourcename, std::int64_t firstbyte,

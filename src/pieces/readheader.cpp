@@ -10,9 +10,9 @@ using namespace tandrel::platform;
 
 void readheader(std::string_view path) {
     DosFile f;
-    iocheck(file_open(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "reset", path);
-    iocheck(file_readrec(f, &PieceHeader), "read", path);
-    iocheck(file_close(f), "close", path);
+    iocheck(dos_open_read(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "reset", path);
+    iocheck(dos_readrecord(f, &PieceHeader), "read", path);
+    iocheck(dos_close(f), "close", path);
 }
 
 }  // namespace tandrel::pieces

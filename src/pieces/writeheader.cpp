@@ -10,9 +10,9 @@ using namespace tandrel::platform;
 
 void writeheader(std::string_view path) {
     DosFile f;
-    iocheck(file_rewrite(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "rewrite", path);
-    iocheck(file_writerec(f, &PieceHeader), "write", path);
-    iocheck(file_close(f), "close", path);
+    iocheck(dos_create(f, path, static_cast<int>(sizeof(PieceHeaderRecord))), "rewrite", path);
+    iocheck(dos_writerecord(f, &PieceHeader), "write", path);
+    iocheck(dos_close(f), "close", path);
 }
 
 }  // namespace tandrel::pieces

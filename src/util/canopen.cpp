@@ -10,10 +10,10 @@ bool canopen(std::string_view name) {
         return false;
     }
     DosFile f;
-    if (file_reset(f, name, 128) != 0) {
+    if (dos_open_readwrite(f, name, 128) != 0) {
         return false;
     }
-    return file_close(f) == 0;
+    return dos_close(f) == 0;
 }
 
 }  // namespace tandrel::util

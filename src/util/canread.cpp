@@ -10,10 +10,10 @@ bool canread(std::string_view name) {
         return false;
     }
     DosFile f;
-    if (file_open(f, name, 128) != 0) {
+    if (dos_open_read(f, name, 128) != 0) {
         return false;
     }
-    return file_close(f) == 0;
+    return dos_close(f) == 0;
 }
 
 }  // namespace tandrel::util

@@ -11,12 +11,12 @@ using namespace tandrel::platform;
 
 bool deletefile(std::string_view name) {
     DosFile f;
-    if (file_reset(f, name, 128) != 0) {
+    if (dos_open_readwrite(f, name, 128) != 0) {
         con_writeln("Cannot find " + std::string(name) + " or it is readonly... delete failed!");
         return false;
     }
-    iocheck(file_close(f), "close", name);
-    iocheck(file_erase(name), "erase", name);
+    iocheck(dos_close(f), "close", name);
+    iocheck(dos_remove(name), "erase", name);
     return true;
 }
 

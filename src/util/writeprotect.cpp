@@ -22,10 +22,10 @@ bool createprobe(const std::string& probe) {
     DosFile f;
     // A symbolic link planted under the probe's name is not followed: its
     // target is left alone and the drive counts as protected.
-    if (file_rewrite(f, probe, 128, /*followlinks=*/false) != 0) {
+    if (dos_create(f, probe, 128, Links::Refuse) != 0) {
         return false;
     }
-    return file_close(f) == 0;
+    return dos_close(f) == 0;
 }
 
 }  // namespace

@@ -72,15 +72,15 @@ TEST_F(AttributeTest, ReadOnlyIsSetAndClearedThroughTheWriteBits) {
     stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
     DosFile f;
-    EXPECT_EQ(file_reset(f, "A:\\DOC.TXT", 1), ErrAccessDenied) << "refused even to root";
-    EXPECT_EQ(file_rewrite(f, "A:\\DOC.TXT", 1), ErrAccessDenied);
-    EXPECT_EQ(file_erase("A:\\DOC.TXT"), ErrAccessDenied);
+    EXPECT_EQ(dos_open_readwrite(f, "A:\\DOC.TXT", 1), ErrAccessDenied) << "refused even to root";
+    EXPECT_EQ(dos_create(f, "A:\\DOC.TXT", 1), ErrAccessDenied);
+    EXPECT_EQ(dos_remove("A:\\DOC.TXT"), ErrAccessDenied);
     EXPECT_EQ(readbytes(path), "data");
     ASSERT_EQ(dos_setfattr("A:\\DOC.TXT", AttrArchive), 0);
     stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
-    EXPECT_EQ(file_reset(f, "A:\\DOC.TXT", 1), 0);
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(dos_open_readwrite(f, "A:\\DOC.TXT", 1), 0);
+    EXPECT_EQ(dos_close(f), 0);
     EXPECT_EQ(dos_setfattr("A:\\NONE.TXT", 0), ErrFileNotFound);
 }
 

@@ -20,14 +20,14 @@ class DosFileTest : public DiskTest {};
 std::string readall(DosFile& f, std::size_t size) {
     std::string data(size, '\0');
     std::int64_t done = 0;
-    EXPECT_EQ(file_blockread(f, data.data(), static_cast<std::int64_t>(size), done), 0);
+    EXPECT_EQ(dos_blockread(f, data.data(), static_cast<std::int64_t>(size), done), 0);
     data.resize(static_cast<std::size_t>(done));
     return data;
 }
 
 int writeall(DosFile& f, std::string_view data) {
     std::int64_t done = 0;
-    return file_blockwrite(f, data.data(), static_cast<std::int64_t>(data.size()), done);
+    return dos_blockwrite(f, data.data(), static_cast<std::int64_t>(data.size()), done);
 }
 
 TEST_F(DosFileTest, FailuresGiveDosErrorNumbers) {
@@ -40,24 +40,26 @@ TEST_F(DosFileTest, FailuresGiveDosErrorNumbers) {
         std::function<int()> op;
         int error;
     } cases[] = {
-        {"reset missing", [&] { return file_reset(f, "A:\\missing.txt", 1); }, ErrFileNotFound},
-        {"reset in missing dir", [&] { return file_reset(f, "A:\\no\\x.txt", 1); },
+        {"reset missing", [&] { return dos_open_readwrite(f, "A:\\missing.txt", 1); },
+         ErrFileNotFound},
+        {"reset in missing dir", [&] { return dos_open_readwrite(f, "A:\\no\\x.txt", 1); },
          ErrPathNotFound},
-        {"reset directory", [&] { return file_reset(f, "A:\\folder", 1); }, ErrAccessDenied},
-        {"reset fifo", [&] { return file_reset(f, "A:\\pipe", 1); }, ErrAccessDenied},
-        {"reset no drive", [&] { return file_reset(f, "Q:\\x.txt", 1); }, ErrPathNotFound},
-        {"rewrite directory", [&] { return file_rewrite(f, "A:\\folder", 1); }, ErrAccessDenied},
-        {"rewrite fifo", [&] { return file_rewrite(f, "A:\\pipe", 1); }, ErrAccessDenied},
-        {"rewrite missing dir", [&] { return file_rewrite(f, "A:\\no\\x", 1); }, ErrPathNotFound},
-        {"erase missing", [&] { return file_erase("A:\\missing.txt"); }, ErrFileNotFound},
-        {"erase directory", [&] { return file_erase("A:\\folder"); }, ErrAccessDenied},
-        {"close unopened", [&] { return file_close(f); }, ErrInvalidHandle},
+        {"reset directory", [&] { return dos_open_readwrite(f, "A:\\folder", 1); },
+         ErrAccessDenied},
+        {"reset fifo", [&] { return dos_open_readwrite(f, "A:\\pipe", 1); }, ErrAccessDenied},
+        {"reset no drive", [&] { return dos_open_readwrite(f, "Q:\\x.txt", 1); }, ErrPathNotFound},
+        {"rewrite directory", [&] { return dos_create(f, "A:\\folder", 1); }, ErrAccessDenied},
+        {"rewrite fifo", [&] { return dos_create(f, "A:\\pipe", 1); }, ErrAccessDenied},
+        {"rewrite missing dir", [&] { return dos_create(f, "A:\\no\\x", 1); }, ErrPathNotFound},
+        {"erase missing", [&] { return dos_remove("A:\\missing.txt"); }, ErrFileNotFound},
+        {"erase directory", [&] { return dos_remove("A:\\folder"); }, ErrAccessDenied},
+        {"close unopened", [&] { return dos_close(f); }, ErrInvalidHandle},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.op(), c.error) << c.what;
         EXPECT_EQ(dos_ioresult(), c.error) << c.what;
     }
-    ASSERT_EQ(file_erase("A:\\THERE.TXT"), 0);
+    ASSERT_EQ(dos_remove("A:\\THERE.TXT"), 0);
     EXPECT_FALSE(fs::exists(host("there.txt")));
 }
 
@@ -65,13 +67,13 @@ TEST_F(DosFileTest, WriteProtectedDriveReadsButNeverWrites) {
     const std::string piece = file("disk/PIECE.PR1", "piece data");
     drives({{'B', host("disk"), -1, true}});
     DosFile f;
-    ASSERT_EQ(file_reset(f, "B:\\PIECE.PR1", 1), 0);
+    ASSERT_EQ(dos_open_readwrite(f, "B:\\PIECE.PR1", 1), 0);
     EXPECT_EQ(readall(f, 100), "piece data");
     EXPECT_EQ(writeall(f, "x"), ErrWriteProtected);
-    EXPECT_EQ(file_close(f), 0);
-    EXPECT_EQ(file_rewrite(f, "B:\\PIECE.PR1", 1), ErrWriteProtected);
-    EXPECT_EQ(file_rewrite(f, "B:\\deleteme.tmp", 128, false), ErrWriteProtected);
-    EXPECT_EQ(file_erase("B:\\PIECE.PR1"), ErrWriteProtected);
+    EXPECT_EQ(dos_close(f), 0);
+    EXPECT_EQ(dos_create(f, "B:\\PIECE.PR1", 1), ErrWriteProtected);
+    EXPECT_EQ(dos_create(f, "B:\\deleteme.tmp", 128, Links::Refuse), ErrWriteProtected);
+    EXPECT_EQ(dos_remove("B:\\PIECE.PR1"), ErrWriteProtected);
     EXPECT_EQ(dos_setfattr("B:\\PIECE.PR1", AttrReadOnly), ErrWriteProtected);
     EXPECT_EQ(readbytes(piece), "piece data");
     EXPECT_FALSE(fs::exists(host("disk/deleteme.tmp")));
@@ -89,15 +91,15 @@ TEST_F(DosFileTest, FullMediumStoresWhatFitsAndAnswers101) {
             data[i] = static_cast<char>('a' + i % 23);
         }
         DosFile f;
-        ASSERT_EQ(file_rewrite(f, "A:\\PIECE.DAT", 1), 0);
+        ASSERT_EQ(dos_create(f, "A:\\PIECE.DAT", 1), 0);
         int err = 0;
         std::int64_t offered = 0, done = 0;
         for (std::size_t at = 0; err == 0 && at < data.size(); at += 8191) {
             const auto count = std::min<std::int64_t>(8191, data.size() - at);
-            err = file_blockwrite(f, data.data() + at, count, done);
+            err = dos_blockwrite(f, data.data() + at, count, done);
             offered += err == 0 ? count : done;
         }
-        const int closed = file_close(f);
+        const int closed = dos_close(f);
         EXPECT_EQ(err != 0 ? err : closed, ErrDiskWrite) << capacity;
         const std::string stored = readbytes(host("disk/PIECE.DAT"));
         EXPECT_EQ(stored.size(), static_cast<std::size_t>(capacity - 200)) << capacity;
@@ -111,18 +113,18 @@ TEST_F(DosFileTest, BufferStaysCoherentAcrossSeeksAndSwitches) {
     file("abc.txt", "abcdef");
     DosFile f;
     std::int64_t n = 0;
-    ASSERT_EQ(file_reset(f, "A:\\ABC.TXT", 1), 0);
+    ASSERT_EQ(dos_open_readwrite(f, "A:\\ABC.TXT", 1), 0);
     EXPECT_EQ(readall(f, 3), "abc");
     EXPECT_EQ(writeall(f, "XY"), 0);
-    EXPECT_EQ(file_pos(f, n), 0);
+    EXPECT_EQ(dos_position(f, n), 0);
     EXPECT_EQ(n, 5);
     EXPECT_EQ(readall(f, 10), "f");
     EXPECT_EQ(writeall(f, "gh"), 0);
-    EXPECT_EQ(file_size(f, n), 0);
+    EXPECT_EQ(dos_size(f, n), 0);
     EXPECT_EQ(n, 8) << "pending writes count";
-    EXPECT_EQ(file_seek(f, 0), 0);
+    EXPECT_EQ(dos_seek(f, 0), 0);
     EXPECT_EQ(readall(f, 100), "abcXYfgh");
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(dos_close(f), 0);
     EXPECT_EQ(readbytes(host("abc.txt")), "abcXYfgh");
 }
 
@@ -132,22 +134,22 @@ TEST_F(DosFileTest, LargeFileThroughTheBufferMatchesTheData) {
         data[i] = static_cast<char>(i * 7 + i / 251);
     }
     DosFile f;
-    ASSERT_EQ(file_rewrite(f, "A:\\BIG.DAT", 1), 0);
+    ASSERT_EQ(dos_create(f, "A:\\BIG.DAT", 1), 0);
     for (std::size_t at = 0; at < data.size(); at += 8191) {
         ASSERT_EQ(writeall(f, std::string_view(data).substr(at, 8191)), 0);
     }
     std::int64_t size = 0;
-    EXPECT_EQ(file_size(f, size), 0);
+    EXPECT_EQ(dos_size(f, size), 0);
     EXPECT_EQ(size, static_cast<std::int64_t>(data.size()));
-    ASSERT_EQ(file_seek(f, 300001), 0);
+    ASSERT_EQ(dos_seek(f, 300001), 0);
     EXPECT_EQ(readall(f, 8191), data.substr(300001, 8191));
-    ASSERT_EQ(file_seek(f, 5), 0);
+    ASSERT_EQ(dos_seek(f, 5), 0);
     EXPECT_EQ(writeall(f, "12345"), 0);
     data.replace(5, 5, "12345");
-    ASSERT_EQ(file_seek(f, 0), 0);
+    ASSERT_EQ(dos_seek(f, 0), 0);
     EXPECT_EQ(readall(f, data.size() + 10), data);
     EXPECT_EQ(writeall(f, "tail"), 0);
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(dos_close(f), 0);
     EXPECT_TRUE(readbytes(host("BIG.DAT")) == data + "tail");
 }
 
@@ -156,14 +158,14 @@ TEST_F(DosFileTest, RecordsAreWholeOrAnError) {
     DosFile f;
     char record[15];
     std::int64_t pos = 0;
-    ASSERT_EQ(file_reset(f, "A:\\HEAD.PR1", 15), 0);
-    EXPECT_EQ(file_readrec(f, record), 0);
-    EXPECT_EQ(file_readrec(f, record), ErrDiskRead);
-    EXPECT_EQ(file_pos(f, pos), 0);
+    ASSERT_EQ(dos_open_readwrite(f, "A:\\HEAD.PR1", 15), 0);
+    EXPECT_EQ(dos_readrecord(f, record), 0);
+    EXPECT_EQ(dos_readrecord(f, record), ErrDiskRead);
+    EXPECT_EQ(dos_position(f, pos), 0);
     EXPECT_EQ(pos, 1);
-    EXPECT_EQ(file_size(f, pos), 0);
+    EXPECT_EQ(dos_size(f, pos), 0);
     EXPECT_EQ(pos, 1);
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(dos_close(f), 0);
 }
 
 TEST_F(DosFileTest, SizesBeyond2GiBStayRight) {
@@ -177,24 +179,24 @@ TEST_F(DosFileTest, SizesBeyond2GiBStayRight) {
     EXPECT_EQ(rec.size, size);
     DosFile f;
     std::int64_t records = 0;
-    ASSERT_EQ(file_reset(f, "A:\\HUGE.DAT", 1), 0);
-    EXPECT_EQ(file_size(f, records), 0);
+    ASSERT_EQ(dos_open_readwrite(f, "A:\\HUGE.DAT", 1), 0);
+    EXPECT_EQ(dos_size(f, records), 0);
     EXPECT_EQ(records, size);
-    ASSERT_EQ(file_seek(f, size - 3), 0);
+    ASSERT_EQ(dos_seek(f, size - 3), 0);
     EXPECT_EQ(readall(f, 100), std::string(3, '\0'));
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(dos_close(f), 0);
 }
 
 TEST_F(DosFileTest, ProbeNotFollowingLinksLeavesLinkAndTarget) {
     const std::string target = file("secret.txt", "keep me");
     ASSERT_EQ(symlink(target.c_str(), host("deleteme.tmp").c_str()), 0);
     DosFile f;
-    EXPECT_EQ(file_rewrite(f, "A:\\deleteme.tmp", 128, false), ErrAccessDenied);
+    EXPECT_EQ(dos_create(f, "A:\\deleteme.tmp", 128, Links::Refuse), ErrAccessDenied);
     EXPECT_TRUE(fs::is_symlink(host("deleteme.tmp")));
     EXPECT_EQ(readbytes(target), "keep me");
     // Following links, the same call empties the target.
-    ASSERT_EQ(file_rewrite(f, "A:\\deleteme.tmp", 128, true), 0);
-    EXPECT_EQ(file_close(f), 0);
+    ASSERT_EQ(dos_create(f, "A:\\deleteme.tmp", 128, Links::Follow), 0);
+    EXPECT_EQ(dos_close(f), 0);
     EXPECT_EQ(readbytes(target), "");
 }
 

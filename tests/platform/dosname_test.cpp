@@ -4,6 +4,7 @@
 #include "disktest.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dosname.h"
+#include "platform/program/program.h"
 
 using namespace tandrel::platform;
 
@@ -35,12 +36,12 @@ TEST_F(DosNameTest, EveryListedNameLeadsBackToItsFile) {
         }
         ++found;
         EXPECT_LE(rec.name.size(), 12u);
-        const std::string hostpath = dos_to_host("A:\\DIR\\" + rec.name);
+        const std::string hostpath = dos_to_host("A:\\DIR\\" + rec.name).path;
         EXPECT_EQ(readbytes(hostpath), fs::path(hostpath).filename().string()) << rec.name;
         EXPECT_EQ(host_to_dos(hostpath), "A:\\dir\\" + rec.name);
     }
     EXPECT_EQ(found, static_cast<int>(names.size()));
-    EXPECT_EQ(dos_to_host("A:\\dir\\LONGFI~4.TXT"), host("dir/longfilename3.txt"));
+    EXPECT_EQ(dos_to_host("A:\\dir\\LONGFI~4.TXT").path, host("dir/longfilename3.txt"));
 }
 
 TEST_F(DosNameTest, ResolvesComponentByComponent) {
@@ -61,11 +62,17 @@ TEST_F(DosNameTest, ResolvesComponentByComponent) {
     };
     for (const auto& c : cases) {
         const std::string expected = *c.host ? host(c.host) : root;
-        EXPECT_EQ(dos_to_host(c.dos), expected) << c.dos;
+        EXPECT_EQ(dos_to_host(c.dos).path, expected) << c.dos;
     }
     EXPECT_EQ(host_to_dos(host("Photos/Summer 2023/beach.jpg")), "A:\\Photos\\SUMMER~1\\beach.jpg");
     EXPECT_EQ(host_to_dos(root), "A:\\");
-    EXPECT_EQ(dos_to_host("B:\\Photos"), "");  // no drive B:
+    EXPECT_EQ(dos_to_host("B:\\Photos").error, ErrPathNotFound);  // no drive B:
+    EXPECT_EQ(dos_to_host("B:\\Photos").path, "");
+    const HostPath nowhere = dos_to_host("A:\\Photos\\None\\x.jpg");
+    EXPECT_EQ(nowhere.error, ErrPathNotFound) << "a directory on the way is not there";
+    EXPECT_EQ(nowhere.path, "");
+    EXPECT_EQ(dos_to_host("A:\\Photos\\ReadMe.TXT\\x").error, ErrPathNotFound)
+        << "a file on the way is no directory";
 }
 
 TEST_F(DosNameTest, RelativePathsStartAtTheCurrentDirectory) {
@@ -77,11 +84,11 @@ TEST_F(DosNameTest, RelativePathsStartAtTheCurrentDirectory) {
     EXPECT_EQ(dos_getdir(0), "A:\\sub");
     EXPECT_EQ(dos_getdir(1), "A:\\sub");
     EXPECT_EQ(dos_getdir(2), "B:\\");
-    EXPECT_EQ(dos_to_host("x.txt"), root + "/work/sub/x.txt");
-    EXPECT_EQ(dos_to_host("A:x.txt"), root + "/work/sub/x.txt");
-    EXPECT_EQ(dos_to_host("\\x.txt"), root + "/work/x.txt");
-    EXPECT_EQ(dos_to_host("B:x.txt"), other + "/x.txt");
-    EXPECT_EQ(dos_to_host("..\\..\\x.txt"), root + "/work/x.txt");
+    EXPECT_EQ(dos_to_host("x.txt").path, root + "/work/sub/x.txt");
+    EXPECT_EQ(dos_to_host("A:x.txt").path, root + "/work/sub/x.txt");
+    EXPECT_EQ(dos_to_host("\\x.txt").path, root + "/work/x.txt");
+    EXPECT_EQ(dos_to_host("B:x.txt").path, other + "/x.txt");
+    EXPECT_EQ(dos_to_host("..\\..\\x.txt").path, root + "/work/x.txt");
     ASSERT_EQ(chdir(saved.c_str()), 0);
 }
 
@@ -93,13 +100,14 @@ TEST_F(DosNameTest, OnlyTheFirst79CharactersNameTheFile) {
     EXPECT_EQ(dos_getfattr(longpath, attr), 0);
     EXPECT_EQ(attr, AttrArchive);
     DosFile f;
-    ASSERT_EQ(file_reset(f, longpath, 1), 0);
-    EXPECT_EQ(file_close(f), 0);
+    ASSERT_EQ(dos_open_readwrite(f, longpath, 1), 0);
+    EXPECT_EQ(dos_close(f), 0);
     SearchRec rec;
     EXPECT_EQ(dos_findfirst(longpath, AttrAny, rec), 0);
     EXPECT_EQ(rec.size, 4);
-    ASSERT_EQ(file_rewrite(f, "A:\\" + name + "XYZ", 1), 0);  // truncates the 79-character name
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(dos_to_host(longpath).path, host(name)) << "resolved as a file operation sees it";
+    ASSERT_EQ(dos_create(f, "A:\\" + name + "XYZ", 1), 0);  // truncates the 79-character name
+    EXPECT_EQ(dos_close(f), 0);
     EXPECT_EQ(readbytes(host(name)), "");
     EXPECT_FALSE(fs::exists(host(name + "XYZ")));
 }

@@ -113,12 +113,12 @@ TEST_F(DriveTest, TableFileIsReadAtEveryQuery) {
     EXPECT_EQ(dos_diskfree(3), -1) << "C: is not in the table";
     EXPECT_EQ(dos_diskfree(27), -1);
     DosFile f;
-    EXPECT_EQ(file_rewrite(f, "B:\\x", 1), ErrWriteProtected);
+    EXPECT_EQ(dos_create(f, "B:\\x", 1), ErrWriteProtected);
 
     table("B\t" + host("two") + "\t-1\t0\n");  // disk A taken out, B unprotected
     EXPECT_EQ(dos_diskfree(1), -1);
-    ASSERT_EQ(file_rewrite(f, "B:\\x", 1), 0);
-    EXPECT_EQ(file_close(f), 0);
+    ASSERT_EQ(dos_create(f, "B:\\x", 1), 0);
+    EXPECT_EQ(dos_close(f), 0);
 
     fs::remove_all(host("two"));  // the drive is there, its medium is not
     EXPECT_EQ(dos_diskfree(2), -1);

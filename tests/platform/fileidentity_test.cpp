@@ -18,36 +18,36 @@ TEST_F(FileIdentity, ReadingOnlyOpensReadOnlyFilesAndRefusesWrites) {
     const std::string path = file("RO.DAT", "read me");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     DosFile f;
-    EXPECT_EQ(file_reset(f, "A:\\RO.DAT", 1), ErrAccessDenied);
-    ASSERT_EQ(file_open(f, "A:\\RO.DAT", 1), 0);
+    EXPECT_EQ(dos_open_readwrite(f, "A:\\RO.DAT", 1), ErrAccessDenied);
+    ASSERT_EQ(dos_open_read(f, "A:\\RO.DAT", 1), 0);
     char bytes[7] = {};
     std::int64_t done = 0;
-    EXPECT_EQ(file_blockread(f, bytes, 7, done), 0);
+    EXPECT_EQ(dos_blockread(f, bytes, 7, done), 0);
     EXPECT_EQ(std::string(bytes, 7), "read me");
-    EXPECT_EQ(file_blockwrite(f, "x", 1, done), ErrAccessDenied);
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_EQ(dos_blockwrite(f, "x", 1, done), ErrAccessDenied);
+    EXPECT_EQ(dos_close(f), 0);
     EXPECT_EQ(readbytes(path), "read me");
     dir("SUB");
-    EXPECT_EQ(file_open(f, "A:\\SUB", 1), ErrAccessDenied);
-    EXPECT_EQ(file_open(f, "A:\\NONE.DAT", 1), ErrFileNotFound);
+    EXPECT_EQ(dos_open_read(f, "A:\\SUB", 1), ErrAccessDenied);
+    EXPECT_EQ(dos_open_read(f, "A:\\NONE.DAT", 1), ErrFileNotFound);
 }
 
 TEST_F(FileIdentity, AnOpenFileIsStillNamedUntilItsHostNameLeadsElsewhere) {
     file("Holiday part 2.bin", "two");
     DosFile f;
-    ASSERT_EQ(file_open(f, "A:\\HOLIDA~1.BIN", 1), 0);
-    EXPECT_EQ(file_hostname(f), "Holiday part 2.bin");
-    EXPECT_TRUE(file_is(f, "A:\\Holiday part 2.bin"));
+    ASSERT_EQ(dos_open_read(f, "A:\\HOLIDA~1.BIN", 1), 0);
+    EXPECT_EQ(dos_host_name(f), "Holiday part 2.bin");
+    EXPECT_TRUE(dos_is_open_file(f, "A:\\Holiday part 2.bin"));
     // The alias now names another file; the open one keeps its own name.
     file("Holiday part 1.bin", "one");
-    EXPECT_FALSE(file_is(f, "A:\\HOLIDA~1.BIN"));
-    EXPECT_TRUE(file_is(f, "A:\\HOLIDA~2.BIN"));
-    EXPECT_TRUE(file_stillnamed(f));
+    EXPECT_FALSE(dos_is_open_file(f, "A:\\HOLIDA~1.BIN"));
+    EXPECT_TRUE(dos_is_open_file(f, "A:\\HOLIDA~2.BIN"));
+    EXPECT_TRUE(dos_still_named(f));
     // Replaced under its name: no longer the file named so.
     file("new.bin", "new");
     fs::rename(host("new.bin"), host("Holiday part 2.bin"));
-    EXPECT_FALSE(file_stillnamed(f));
-    EXPECT_EQ(file_close(f), 0);
+    EXPECT_FALSE(dos_still_named(f));
+    EXPECT_EQ(dos_close(f), 0);
 }
 
 TEST_F(FileIdentity, TwoNamesOfOneFileAreTheSameFile) {

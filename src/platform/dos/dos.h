@@ -31,6 +31,22 @@ inline constexpr std::size_t PathLimit = 79;
 /// a root as "C:\".
 std::string dos_getdir(int drive);
 
+/// Where a DOS path leads on the host.
+struct HostPath {
+    /// The DOS error of a path that leads nowhere: 3 (path not found) for a
+    /// drive letter without a drive or a directory on the way that is not
+    /// there, 152 for a drive whose root is gone; 0 when it resolved.
+    int error = 0;
+    std::string path;  ///< the host path, empty when `error` is set
+};
+/// Resolves a DOS path as every file operation does: its first 79
+/// characters ("X:\A\B", "X:A", "\A", "A\B"; '/' separates too), one
+/// component at a time: the exact name, then one equal to it letter case
+/// aside, then the entry whose 8.3 alias it is; a component that matches
+/// nothing is taken as given (a file to create). A path without a leading
+/// separator starts at the current directory on the current drive and at
+/// the root on any other.
+HostPath dos_to_host(std::string_view dospath);
 /// The DOS form of a host path (drive letter, backslashes, 8.3 names).
 std::string host_to_dos(std::string_view hostpath);
 /// True when two DOS paths lead to the same file: the same device and inode
@@ -100,8 +116,8 @@ int dos_findnext(SearchRec& rec);
 struct DosFileHost;
 
 /// A file: records of a fixed size, buffered in large fixed blocks. It is
-/// open between a successful `file_reset` or `file_rewrite` and `file_close`;
-/// going out of scope closes it.
+/// open between a successful `dos_open_readwrite`, `dos_open_read` or
+/// `dos_create` and `dos_close`; going out of scope closes it.
 struct DosFile {
     DosFile();
     ~DosFile();
@@ -113,42 +129,44 @@ struct DosFile {
 
 /// Opens an existing file for reading and writing. A read-only file, a
 /// directory or anything not a regular file gives access denied (5).
-int file_reset(DosFile& f, std::string_view path, int recsize);
+int dos_open_readwrite(DosFile& f, std::string_view path, int recsize);
 /// Opens an existing file for reading only: a read-only file and a file on a
 /// write-protected medium open like any other; a directory or anything not a
 /// regular file gives access denied (5). Writes to it fail (5).
-int file_open(DosFile& f, std::string_view path, int recsize);
+int dos_open_read(DosFile& f, std::string_view path, int recsize);
 /// True while the name the open file was opened by still leads to it (the
 /// same device and inode): false once it was removed, renamed or replaced.
-bool file_stillnamed(const DosFile& f);
+bool dos_still_named(const DosFile& f);
 /// True when the file at `path` is the open file itself (device and inode).
-bool file_is(const DosFile& f, std::string_view path);
+bool dos_is_open_file(const DosFile& f, std::string_view path);
 /// The host's own name of the open file, as its name led to it when it was
 /// opened (also when that name gave it by its 8.3 alias or in another letter
 /// case); the empty text for a file that is not open.
-std::string file_hostname(const DosFile& f);
+std::string dos_host_name(const DosFile& f);
+/// Whether a symbolic link at a path is followed to the file it names.
+enum class Links { Follow, Refuse };
 /// Creates a file, or empties an existing one, open for reading and writing.
-/// With `followlinks` false a symbolic link at the path is refused (5).
-int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks = true);
+/// With Links::Refuse a symbolic link at the path is refused (5).
+int dos_create(DosFile& f, std::string_view path, int recsize, Links links = Links::Follow);
 /// Writes what is buffered and closes the file. A file written on a
 /// removable drive (any but C:) is made durable on its medium first, the
 /// entry of a file it created included, so that the disk can be taken out.
-int file_close(DosFile& f);
+int dos_close(DosFile& f);
 /// Deletes a (closed) file.
-int file_erase(std::string_view path);
+int dos_remove(std::string_view path);
 /// Moves to a record (0-based).
-int file_seek(DosFile& f, std::int64_t record);
+int dos_seek(DosFile& f, std::int64_t record);
 /// The size in whole records.
-int file_size(DosFile& f, std::int64_t& records);
+int dos_size(DosFile& f, std::int64_t& records);
 /// Reads up to `count` records; `done` tells how many were read. Reaching the
 /// end of the file is no error.
-int file_blockread(DosFile& f, void* data, std::int64_t count, std::int64_t& done);
+int dos_blockread(DosFile& f, void* data, std::int64_t count, std::int64_t& done);
 /// Writes `count` records; `done` tells how many reached the file (a full
 /// medium stores fewer and answers 101).
-int file_blockwrite(DosFile& f, const void* data, std::int64_t count, std::int64_t& done);
+int dos_blockwrite(DosFile& f, const void* data, std::int64_t count, std::int64_t& done);
 /// Reads exactly one record; fewer bytes is error 100.
-int file_readrec(DosFile& f, void* record);
+int dos_readrecord(DosFile& f, void* record);
 /// Writes exactly one record; fewer bytes is error 101.
-int file_writerec(DosFile& f, const void* record);
+int dos_writerecord(DosFile& f, const void* record);
 
 }  // namespace tandrel::platform

@@ -125,15 +125,16 @@ DosFile::~DosFile() {
     }
 }
 
-int file_reset(DosFile& f, std::string_view path, int recsize) {
+int dos_open_readwrite(DosFile& f, std::string_view path, int recsize) {
     return openfile(f, path, recsize, false);
 }
 
-int file_open(DosFile& f, std::string_view path, int recsize) {
+int dos_open_read(DosFile& f, std::string_view path, int recsize) {
     return openfile(f, path, recsize, true);
 }
 
-int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlinks) {
+int dos_create(DosFile& f, std::string_view path, int recsize, Links links) {
+    const bool followlinks = links == Links::Follow;
     const std::string_view dospath = cutpath(path);
     const HostName name = prepareopen(f, dospath);
     if (name.error != 0) {
@@ -163,7 +164,7 @@ int file_rewrite(DosFile& f, std::string_view path, int recsize, bool followlink
     return seterror(err);
 }
 
-int file_close(DosFile& f) {
+int dos_close(DosFile& f) {
     if (!f.host) {
         return seterror(ErrInvalidHandle);
     }

@@ -109,8 +109,15 @@ std::string_view cutpath(std::string_view path) {
     return path.substr(0, PathLimit);
 }
 
-std::string dos_to_host(std::string_view dospath) {
-    return resolvedos(dospath).path;
+HostPath dos_to_host(std::string_view dospath) {
+    const HostName name = resolvedos(cutpath(dospath));
+    if (name.error != 0) {
+        return {name.error, {}};
+    }
+    if (!name.root && !hostisdir(hostparent(name.path))) {
+        return {ErrPathNotFound, {}};
+    }
+    return {ErrNone, name.path};
 }
 
 }  // namespace tandrel::platform

@@ -21,9 +21,6 @@ struct HostName {
 /// `matchentry`. A path without a leading separator starts at the current
 /// directory on the current drive and at the root on any other.
 HostName resolvedos(std::string_view dospath);
-/// The host path a DOS path names (component by component: exact name,
-/// then case-insensitive, then 8.3 alias; unmatched components as given).
-std::string dos_to_host(std::string_view dospath);
 /// The part of a path that file operations use: its first 79 characters.
 std::string_view cutpath(std::string_view path);
 

@@ -69,6 +69,6 @@ struct DosFileHost {
 };
 
 /// The position of an open file in whole records (0-based).
-int file_pos(DosFile& f, std::int64_t& record);
+int dos_position(DosFile& f, std::int64_t& record);
 
 }  // namespace tandrel::platform

@@ -12,7 +12,7 @@
 
 namespace tandrel::platform {
 
-int file_erase(std::string_view path) {
+int dos_remove(std::string_view path) {
     const HostName name = resolvedos(cutpath(path));
     if (name.error != 0) {
         return seterror(name.error);

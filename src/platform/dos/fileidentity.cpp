@@ -41,7 +41,7 @@ bool openidentity(const DosFile& f, Identity& id) {
 
 }  // namespace
 
-bool file_stillnamed(const DosFile& f) {
+bool dos_still_named(const DosFile& f) {
     // The host name, not the DOS one: an 8.3 alias may come to mean another
     // entry while the file it meant is still there.
     Identity open;
@@ -49,7 +49,7 @@ bool file_stillnamed(const DosFile& f) {
     return openidentity(f, open) && identityof(f.host->hostpath, named) && open == named;
 }
 
-bool file_is(const DosFile& f, std::string_view path) {
+bool dos_is_open_file(const DosFile& f, std::string_view path) {
     Identity open;
     Identity named;
     return openidentity(f, open) && identityof(resolvedos(cutpath(path)).path, named) &&
@@ -109,7 +109,7 @@ bool dos_namedas(std::string_view path, std::string_view dir,
     return false;
 }
 
-std::string file_hostname(const DosFile& f) {
+std::string dos_host_name(const DosFile& f) {
     return f.host ? std::string(hostlastname(f.host->hostpath)) : std::string();
 }
 

@@ -5,7 +5,7 @@
 
 namespace tandrel::platform {
 
-int file_seek(DosFile& f, std::int64_t record) {
+int dos_seek(DosFile& f, std::int64_t record) {
     if (!f.host) {
         return seterror(ErrInvalidHandle);
     }
@@ -15,7 +15,7 @@ int file_seek(DosFile& f, std::int64_t record) {
     return seterror(bufferseek(*f.host, record * f.host->recsize));
 }
 
-int file_pos(DosFile& f, std::int64_t& record) {
+int dos_position(DosFile& f, std::int64_t& record) {
     record = 0;
     if (!f.host) {
         return seterror(ErrInvalidHandle);
@@ -24,7 +24,7 @@ int file_pos(DosFile& f, std::int64_t& record) {
     return seterror(ErrNone);
 }
 
-int file_size(DosFile& f, std::int64_t& records) {
+int dos_size(DosFile& f, std::int64_t& records) {
     records = 0;
     if (!f.host) {
         return seterror(ErrInvalidHandle);

@@ -20,7 +20,7 @@ int unread(DosFileHost& f, std::size_t bytes) {
 
 }  // namespace
 
-int file_blockread(DosFile& file, void* data, std::int64_t count, std::int64_t& done) {
+int dos_blockread(DosFile& file, void* data, std::int64_t count, std::int64_t& done) {
     done = 0;
     if (!file.host) {
         return seterror(ErrInvalidHandle);
@@ -35,7 +35,7 @@ int file_blockread(DosFile& file, void* data, std::int64_t count, std::int64_t& 
     return seterror(err);
 }
 
-int file_blockwrite(DosFile& file, const void* data, std::int64_t count, std::int64_t& done) {
+int dos_blockwrite(DosFile& file, const void* data, std::int64_t count, std::int64_t& done) {
     done = 0;
     if (!file.host) {
         return seterror(ErrInvalidHandle);
@@ -47,7 +47,7 @@ int file_blockwrite(DosFile& file, const void* data, std::int64_t count, std::in
     return seterror(err);
 }
 
-int file_readrec(DosFile& file, void* record) {
+int dos_readrecord(DosFile& file, void* record) {
     if (!file.host) {
         return seterror(ErrInvalidHandle);
     }
@@ -64,7 +64,7 @@ int file_readrec(DosFile& file, void* record) {
     return seterror(ErrNone);
 }
 
-int file_writerec(DosFile& file, const void* record) {
+int dos_writerecord(DosFile& file, const void* record) {
     if (!file.host) {
         return seterror(ErrInvalidHandle);
     }
