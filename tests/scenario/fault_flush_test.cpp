@@ -1,13 +1,16 @@
 // A piece written to a removable drive is on the medium before the program
 // asks for the next disk: the piece file and the directory that holds its
 // entry are both synced before "Insert new disk" for the next disk is
-// written. The program runs with a preload library that notes its syncs and
-// its output in the order they happen.
+// written. The command line's pieces on a removable drive are on the medium
+// before it ends. The program runs with a preload library that notes its
+// syncs and its output in the order they happen.
 #include <cstdlib>
 #include <fstream>
 #include <vector>
 
 #include "cut_steps.h"
+#include "drivetable.h"
+#include "runprogram.h"
 
 using namespace cutsteps;
 
@@ -99,6 +102,50 @@ TEST(FaultFlush, EachPieceAndItsDirectoryAreSyncedBeforeTheNextDiskIsAskedFor) {
             << "its directory synced before the next disk is asked for";
         prompt = next;
     }
+}
+
+/// Runs the test executable with the arguments, noting its syncs in `log`.
+ProgramRun runlogged(const std::vector<std::string>& args, const fs::path& workdir,
+                     const fs::path& table, const fs::path& log) {
+    // Children take the test's environment: the preload applies to this one.
+    EXPECT_EQ(::setenv("LD_PRELOAD", TANDREL_SYNCSHIM, 1), 0);
+    EXPECT_EQ(::setenv("TANDREL_SYNCLOG", log.c_str(), 1), 0);
+    EXPECT_EQ(::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1), 0);
+    const ProgramRun run = runwithdrives(args, workdir, table);
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("TANDREL_SYNCLOG");
+    ::unsetenv("ASAN_OPTIONS");
+    return run;
+}
+
+TEST(FaultFlush, TheCommandLinesPiecesOnARemovableDriveAreSyncedBeforeItEnds) {
+    TempDir tmp;
+    const fs::path log = tmp.path() / "sync.log";
+    const fs::path table = tmp.path() / "drives";
+    tmp.patterned("c/film.bin", 3000);
+    const fs::path stick = tmp.dir("stick");
+    const fs::path home = tmp.dir("c/out");
+    writedrivetable(table, {{'C', {tmp.path() / "c"}}, {'A', {stick}}});
+    for (const fs::path& dir : {stick, home}) {
+        const ProgramRun r =
+            runlogged({"cut", "film.bin", "--pieces", "3", "--checksum", "-o", dir.string()},
+                      tmp.path() / "c", table, log);
+        ASSERT_EQ(r.exitcode, 0) << r.err;
+    }
+    const auto lines = loglines(log);
+    for (const std::string name : {"film.pr1", "film.pr2", "film.pr3", "film.sha256"}) {
+        SCOPED_TRACE(name);
+        const std::string onstick = (stick / name).string();
+        const std::size_t written = findlast(lines, "write " + onstick, lines.size());
+        ASSERT_LT(written, lines.size()) << "written on the stick";
+        EXPECT_LT(findexact(lines, "sync " + onstick, written), lines.size())
+            << "synced after its last write";
+        EXPECT_EQ(findexact(lines, "sync " + (home / name).string(), 0), lines.size())
+            << "the host's own disk is left to the host";
+    }
+    EXPECT_LT(findexact(lines, "sync " + stick.string(), 0), lines.size())
+        << "the directory that holds their entries synced too";
+    EXPECT_EQ(findexact(lines, "sync " + home.string(), 0), lines.size());
 }
 
 }  // namespace

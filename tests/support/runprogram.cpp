@@ -57,15 +57,9 @@ bool exchange(int infd, std::string_view input, int outfd, int errfd, ProgramRun
     return true;
 }
 
-}  // namespace
-
-ProgramRun runprogram(const std::vector<std::string>& argv, const std::filesystem::path& workdir,
-                      std::string_view input) {
+/// Runs what `start` names to its end with `input` on standard input.
+ProgramRun runstart(ChildStart start, std::string_view input) {
     ProgramRun run;
-    if (argv.empty()) {
-        return run;
-    }
-    ChildStart start(argv[0], workdir, {}, {argv.begin() + 1, argv.end()});
     start.errorsapart = true;
     const ChildProcess child = startonpipes(start);
     if (child.pid < 0) {
@@ -81,11 +75,26 @@ ProgramRun runprogram(const std::vector<std::string>& argv, const std::filesyste
     return run;
 }
 
+}  // namespace
+
+ProgramRun runprogram(const std::vector<std::string>& argv, const std::filesystem::path& workdir,
+                      std::string_view input) {
+    if (argv.empty()) {
+        return {};
+    }
+    return runstart(ChildStart(argv[0], workdir, {}, {argv.begin() + 1, argv.end()}), input);
+}
+
 ProgramRun runtandrel(const std::vector<std::string>& args, const std::filesystem::path& workdir,
                       std::string_view input) {
     std::vector<std::string> argv{TANDREL_BIN};
     argv.insert(argv.end(), args.begin(), args.end());
     return runprogram(argv, workdir, input);
+}
+
+ProgramRun runwithdrives(const std::vector<std::string>& args, const std::filesystem::path& workdir,
+                         const std::filesystem::path& drivetable) {
+    return runstart(ChildStart(TANDREL_TEST_BIN, workdir, drivetable, args), {});
 }
 
 ProgramRun runshell(const std::string& command, const std::filesystem::path& workdir) {

@@ -24,6 +24,10 @@ ProgramRun runprogram(const std::vector<std::string>& argv, const std::filesyste
 /// Runs `tandrel` with the arguments `args` in `workdir`.
 ProgramRun runtandrel(const std::vector<std::string>& args, const std::filesystem::path& workdir,
                       std::string_view input = {});
+/// Runs the test executable with the arguments `args` in `workdir`, its
+/// drives those of the table file `drivetable` (see drivetable.h).
+ProgramRun runwithdrives(const std::vector<std::string>& args, const std::filesystem::path& workdir,
+                         const std::filesystem::path& drivetable);
 /// Runs a shell command line in `workdir`.
 ProgramRun runshell(const std::string& command, const std::filesystem::path& workdir);
 
