@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/progressline.h"
-#include "cli/sha256.h"
+#include "pieces/sha256.h"
 #include "platform/files/files.h"
 
 namespace tandrel::cli {
@@ -20,8 +20,8 @@ struct CopyJob {
     std::int64_t length = 0;
     platform::File* dst = nullptr;
     std::string dstname;
-    Sha256* hash = nullptr;   ///< hashes the bytes when set
-    Sha256* whole = nullptr;  ///< a second hash of the same bytes when set
+    pieces::Sha256* hash = nullptr;   ///< hashes the bytes when set
+    pieces::Sha256* whole = nullptr;  ///< a second hash of the same bytes when set
 };
 
 /// The bytes of a copy that reads and writes; allocated once per command.

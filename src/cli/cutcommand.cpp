@@ -2,15 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/checksumfile.h"
 #include "cli/commands.h"
 #include "cli/copydata.h"
 #include "cli/cutplan.h"
-#include "cli/hostpath.h"
 #include "cli/report.h"
-#include "cli/sha256.h"
+#include "pieces/checksumfile.h"
 #include "pieces/seriesheader.h"
+#include "pieces/sha256.h"
 #include "platform/program/program.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
@@ -73,7 +73,7 @@ bool writepiece(CutRun& run, int n) {
         return failed(run, path, err);
     }
     if (run.args.checksum) {
-        run.sums.pieces.push_back({lastcomponent(path), run.piecehash.hex()});
+        run.sums.pieces.push_back({util::last_component(path), run.piecehash.hex()});
     }
     if (run.args.verbose) {
         reportline("made " + path + ", " + std::to_string(length) + " data bytes" +

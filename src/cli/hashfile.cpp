@@ -1,7 +1,7 @@
 #include "cli/hashfile.h"
 
 #include "cli/report.h"
-#include "cli/sha256.h"
+#include "pieces/sha256.h"
 #include "platform/files/files.h"
 
 namespace tandrel::cli {

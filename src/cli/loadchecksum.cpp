@@ -1,10 +1,11 @@
 #include "cli/loadchecksum.h"
 
-#include "cli/hostpath.h"
 #include "cli/report.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
+using namespace tandrel::pieces;
 using namespace tandrel::platform;
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::int64_t MostBytes = 1 << 20;
 
 SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path,
                        FileInfo& info) {
-    path = joinhost(series.dir, checksumname(series.base));
+    path = util::join_path(series.dir, checksumname(series.base));
     FileHandle f;
     int err = open_read(path, f);
     if (is_missing(err)) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/checksumfile.h"
 #include "cli/series.h"
+#include "pieces/checksumfile.h"
 
 namespace tandrel::cli {
 
@@ -11,7 +11,7 @@ enum class SumsFound { None, Loaded, Bad };
 
 /// Reads the checksum file beside the series into `sums` when there is one;
 /// `path` is its path. Bad after a reported failure (unreadable, malformed).
-SumsFound loadchecksum(const Series& series, ChecksumFile& sums, std::string& path,
+SumsFound loadchecksum(const Series& series, pieces::ChecksumFile& sums, std::string& path,
                        platform::FileInfo& info);
 
 }  // namespace tandrel::cli

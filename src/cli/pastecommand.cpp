@@ -3,13 +3,13 @@
 
 #include "cli/commands.h"
 #include "cli/copydata.h"
-#include "cli/hostpath.h"
 #include "cli/pasteplan.h"
 #include "cli/report.h"
-#include "cli/sha256.h"
 #include "pieces/pieceheader.h"
 #include "pieces/seriesheader.h"
+#include "pieces/sha256.h"
 #include "platform/program/program.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
@@ -96,8 +96,8 @@ bool openoutput(PasteRun& run) {
     }
     int err = 0;
     if (plan.replace) {
-        const std::string prefix = "." + lastcomponent(plan.output) + ".";
-        err = create_temp(directoryof(plan.output), prefix, run.written, run.out);
+        const std::string prefix = "." + util::last_component(plan.output) + ".";
+        err = create_temp(util::directory_of(plan.output), prefix, run.written, run.out);
     } else {
         err = create_file(plan.output, Replace::No, run.out);
         run.written = err == 0 ? plan.output : std::string();

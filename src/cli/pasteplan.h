@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/checksumfile.h"
 #include "cli/cliargs.h"
 #include "cli/series.h"
+#include "pieces/checksumfile.h"
 
 namespace tandrel::cli {
 
 struct PastePlan {
     Series series;
-    ChecksumFile sums;
+    pieces::ChecksumFile sums;
     bool hassums = false;
     std::string sumpath;
     platform::FileInfo suminfo;

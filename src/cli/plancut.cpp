@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "cli/checksumfile.h"
-#include "cli/hostpath.h"
 #include "cli/report.h"
+#include "pieces/checksumfile.h"
 #include "pieces/piecebase.h"
 #include "pieces/piececount.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 #include "platform/drives/drives.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
@@ -43,7 +43,7 @@ bool opensource(CutPlan& plan) {
                               std::to_string(plan.size) + ")");
         return false;
     }
-    plan.realname = lastcomponent(plan.file);
+    plan.realname = util::last_component(plan.file);
     return true;
 }
 
@@ -77,9 +77,9 @@ bool destination(const CliArgs& args, CutPlan& plan) {
     }
     const std::string base = piecebase(plan.realname);
     for (int n = 1; n <= plan.count; ++n) {
-        plan.pieces.push_back(joinhost(plan.dir, base + piecesuffix(static_cast<int>(n))));
+        plan.pieces.push_back(util::join_path(plan.dir, base + piecesuffix(static_cast<int>(n))));
     }
-    plan.sumpath = joinhost(plan.dir, checksumname(base));
+    plan.sumpath = util::join_path(plan.dir, checksumname(base));
     return true;
 }
 

@@ -1,16 +1,17 @@
 #include "cli/pasteplan.h"
 
 #include "cli/commands.h"
-#include "cli/hostpath.h"
 #include "cli/loadchecksum.h"
 #include "cli/report.h"
 #include "cli/resolvepiece.h"
 #include "cli/usage.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
+using namespace tandrel::pieces;
 using namespace tandrel::platform;
 
 namespace {
@@ -105,7 +106,7 @@ bool outputpath(const CliArgs& args, PastePlan& plan, int& exitcode) {
                                        " is a directory and no checksum file names the "
                                        "original: give -o DIR/NAME");
         }
-        plan.output = joinhost(plan.output, original);
+        plan.output = util::join_path(plan.output, original);
     }
     return true;
 }
@@ -131,7 +132,7 @@ bool checkoutput(const CliArgs& args, PastePlan& plan) {
         reporterror(plan.output, err);
         return false;
     }
-    const std::string dir = directoryof(plan.output);
+    const std::string dir = util::directory_of(plan.output);
     Space room;
     if (const int spaceerr = space_of(dir, room)) {
         reporterror(dir, spaceerr);

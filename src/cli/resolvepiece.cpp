@@ -1,10 +1,10 @@
 #include "cli/resolvepiece.h"
 
-#include "cli/hostpath.h"
 #include "pieces/piecebase.h"
 #include "pieces/piececount.h"
 #include "pieces/piecesuffix.h"
 #include "platform/files/files.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
@@ -17,7 +17,7 @@ namespace {
 bool anypiece(const std::string& dir, const std::string& base) {
     for (int n = 1; n <= MaxPieces; ++n) {
         FileInfo info;
-        if (path_info(joinhost(dir, base + piecesuffix(n)), info) == 0) {
+        if (path_info(util::join_path(dir, base + piecesuffix(n)), info) == 0) {
             return true;
         }
     }
@@ -27,7 +27,7 @@ bool anypiece(const std::string& dir, const std::string& base) {
 }  // namespace
 
 SeriesName resolvepiece(std::string_view piece) {
-    SeriesName series{directoryof(piece), lastcomponent(piece)};
+    SeriesName series{util::directory_of(piece), util::last_component(piece)};
     const std::string name = series.base;
     if (suffixnumber(name) > 0) {
         series.base = name.substr(0, name.size() - piecesuffix(1).size());

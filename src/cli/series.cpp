@@ -1,11 +1,11 @@
 #include "cli/series.h"
 
-#include "cli/hostpath.h"
 #include "cli/report.h"
 #include "pieces/piececount.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/seriesheader.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
@@ -87,7 +87,7 @@ Series scanseries(const std::string& dir, const std::string& base) {
         PieceFile p;
         p.number = n;
         p.name = base + piecesuffix(n);
-        p.path = joinhost(dir, p.name);
+        p.path = util::join_path(dir, p.name);
         readpiece(p);
         if (p.present) {
             series.highest = n;

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "pieces/version.h"
+
 namespace tandrel::cli {
 
-/// The program's version, from the project's one version number.
-inline constexpr const char* ProgramVersion = TANDREL_VERSION;
+using pieces::ProgramVersion;
 
 /// What --help prints: the usage, then one line per option.
 std::string usagetext();

@@ -4,13 +4,13 @@
 #include "cli/commands.h"
 #include "cli/copydata.h"
 #include "cli/hashfile.h"
-#include "cli/hostpath.h"
 #include "cli/loadchecksum.h"
 #include "cli/report.h"
 #include "cli/resolvepiece.h"
 #include "cli/series.h"
 #include "pieces/piececount.h"
 #include "platform/program/program.h"
+#include "util/typedpath.h"
 
 namespace tandrel::cli {
 
@@ -80,7 +80,7 @@ int checksums(const Series& series, const ChecksumFile& sums, const std::string&
             found = found || (p.name == sum.name && (p.present || p.number <= series.end()));
         }
         if (!found) {
-            report(joinhost(series.dir, sum.name), "missing: listed in " + sumpath);
+            report(util::join_path(series.dir, sum.name), "missing: listed in " + sumpath);
             ++problems;
         }
     }
@@ -118,8 +118,9 @@ int verifycommand(const CliArgs& args) {
     if (bad > 0) {
         return ExitFailure;
     }
-    std::string summary = joinhost(series.dir, series.base) + ": " + std::to_string(series.last) +
-                          " pieces, " + std::to_string(seriesdata(series)) + " data bytes, ";
+    std::string summary = util::join_path(series.dir, series.base) + ": " +
+                          std::to_string(series.last) + " pieces, " +
+                          std::to_string(seriesdata(series)) + " data bytes, ";
     summary += found == SumsFound::Loaded ? "every piece matches " + sumpath
                                           : "sound headers; no " + sumpath + " to check the data";
     if (!write_stdout(summary + "\n")) {

@@ -77,6 +77,10 @@ int append(File& f, const void* data, std::int64_t count);
 /// a drive whose writes the platform must see itself) leaves the copy to the
 /// caller's buffer.
 int copy_range(File& src, std::int64_t offset, File& dst, std::int64_t count, std::int64_t& done);
+/// The same copy to `at` of `dst`, a file that is not a stream, without
+/// moving the position `append` writes at.
+int copy_range_at(File& src, std::int64_t offset, File& dst, std::int64_t at, std::int64_t count,
+                  std::int64_t& done);
 /// The next stretch of data at or after `offset` of a file with holes
 /// (SEEK_DATA/SEEK_HOLE): `data` is where it begins, `hole` where it ends;
 /// `data` is the file's size when only a hole follows. ENXIO-free: a file
@@ -115,5 +119,17 @@ bool is_directory_error(int error);
 /// The error of a directory where a file was wanted, for a caller that finds
 /// one itself (EISDIR).
 inline constexpr int DirectoryError = EISDIR;
+
+/// What a file operation was doing when it failed.
+enum class Operation { Open, Create, Read, Write, Close, Size, Sync, Remove, Rename, Lock };
+
+/// A failed file operation as a value: the host's error number, what was
+/// being done, and the file as the caller names it. No failure: `error` 0.
+struct Fault {
+    int error = 0;
+    Operation operation = Operation::Open;
+    std::string file;
+    explicit operator bool() const { return error != 0; }
+};
 
 }  // namespace tandrel::platform

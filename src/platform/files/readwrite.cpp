@@ -116,6 +116,28 @@ int copy_range(File& src, std::int64_t offset, File& dst, std::int64_t count, st
     }
 }
 
+int copy_range_at(File& src, std::int64_t offset, File& dst, std::int64_t at, std::int64_t count,
+                  std::int64_t& done) {
+    done = 0;
+    if (dst.stream || !directcopy(dst.drive)) {
+        return ENOTSUP;
+    }
+    off_t from = offset;
+    off_t to = at;
+    for (;;) {
+        const ssize_t n =
+            copy_file_range(src.fd, &from, dst.fd, &to, static_cast<size_t>(count), 0);
+        if (n >= 0) {
+            done = n;
+            dst.written = dst.written || n > 0;
+            return 0;
+        }
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
 int next_data(File& f, std::int64_t offset, std::int64_t& data, std::int64_t& hole) {
     struct stat st {};
     if (fstat(f.fd, &st) != 0) {

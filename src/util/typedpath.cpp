@@ -1,13 +1,13 @@
-#include "cli/hostpath.h"
+#include "util/typedpath.h"
 
-namespace tandrel::cli {
+namespace tandrel::util {
 
-std::string lastcomponent(std::string_view path) {
+std::string last_component(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string directoryof(std::string_view path) {
+std::string directory_of(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) {
         return ".";
@@ -15,11 +15,11 @@ std::string directoryof(std::string_view path) {
     return slash == 0 ? "/" : std::string(path.substr(0, slash));
 }
 
-std::string joinhost(std::string_view dir, std::string_view name) {
+std::string join_path(std::string_view dir, std::string_view name) {
     if (dir.empty() || dir == ".") {
         return std::string(name);
     }
     return std::string(dir) + (dir.back() == '/' ? "" : "/") + std::string(name);
 }
 
-}  // namespace tandrel::cli
+}  // namespace tandrel::util

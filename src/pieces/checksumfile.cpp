@@ -1,8 +1,8 @@
-#include "cli/checksumfile.h"
+#include "pieces/checksumfile.h"
 
-#include "cli/usage.h"
+#include "pieces/version.h"
 
-namespace tandrel::cli {
+namespace tandrel::pieces {
 
 namespace {
 
@@ -126,6 +126,10 @@ bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // sha256sum -c takes lines ended by CR LF too.
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
         ++lineno;
         if (line.empty()) {
             continue;
@@ -148,4 +152,4 @@ std::string listedhash(const ChecksumFile& sums, std::string_view name) {
     return {};
 }
 
-}  // namespace tandrel::cli
+}  // namespace tandrel::pieces

@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <string>
 
-// The library's own hash state, named as the library names it.
 struct evp_md_ctx_st;
 
-namespace tandrel::cli {
+namespace tandrel::pieces {
 
 class Sha256 {
   public:
@@ -22,7 +21,7 @@ class Sha256 {
     std::string hex();
 
   private:
-    ::evp_md_ctx_st* ctx_;
+    evp_md_ctx_st* ctx_;
 };
 
-}  // namespace tandrel::cli
+}  // namespace tandrel::pieces

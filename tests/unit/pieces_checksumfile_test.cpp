@@ -1,9 +1,9 @@
 // The checksum file's text, written and read back.
 #include <gtest/gtest.h>
 
-#include "cli/checksumfile.h"
+#include "pieces/checksumfile.h"
 
-using namespace tandrel::cli;
+using namespace tandrel::pieces;
 
 namespace {
 
@@ -41,6 +41,17 @@ TEST(ChecksumFile, ALineOfSha256sumAloneIsEnough) {
         parsechecksum(HashA + "  x.pr1\n# any comment\n\n" + HashB + "  x.pr2", sums, error));
     EXPECT_EQ(sums.size, -1);
     EXPECT_EQ(sums.name, "");
+    EXPECT_EQ(listedhash(sums, "x.pr2"), HashB);
+}
+
+TEST(ChecksumFile, LinesEndedByCarriageReturnAndLineFeedReadAsSha256sumReadsThem) {
+    ChecksumFile sums;
+    std::string error;
+    ASSERT_TRUE(parsechecksum("# size: 12\r\n" + HashA + "  x.pr1\r\n" + HashB + "  x.pr2\r\n",
+                              sums, error))
+        << error;
+    EXPECT_EQ(sums.size, 12);
+    EXPECT_EQ(listedhash(sums, "x.pr1"), HashA);
     EXPECT_EQ(listedhash(sums, "x.pr2"), HashB);
 }
 

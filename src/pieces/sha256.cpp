@@ -1,8 +1,8 @@
-#include "cli/sha256.h"
+#include "pieces/sha256.h"
 
 #include <openssl/evp.h>
 
-namespace tandrel::cli {
+namespace tandrel::pieces {
 
 Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
     EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr);
@@ -30,4 +30,4 @@ std::string Sha256::hex() {
     return text;
 }
 
-}  // namespace tandrel::cli
+}  // namespace tandrel::pieces

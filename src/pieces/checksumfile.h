@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tandrel::cli {
+namespace tandrel::pieces {
 
 struct PieceSum {
     std::string name;  ///< the piece's file name
@@ -31,4 +31,4 @@ bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error
 /// The hash listed for the piece `name`, empty when it is not listed.
 std::string listedhash(const ChecksumFile& sums, std::string_view name);
 
-}  // namespace tandrel::cli
+}  // namespace tandrel::pieces

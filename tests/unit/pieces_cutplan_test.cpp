@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "pieces/cutplan.h"
+#include "readbytes.h"
+#include "tempdir.h"
+
+namespace {
+
+using namespace tandrel;
+using pieces::CountCheck;
+using pieces::SinglePiece;
+
+TEST(CutPlan, LayoutsOfBothCutsIntoADirectory) {
+    const struct {
+        std::int64_t size, asked;
+        bool bycount;
+        std::int64_t piece_size, count, lastlength;
+    } cases[] = {
+        {1000, 100, false, 100, 10, 100},
+        {1000, 999, false, 999, 2, 1},
+        {9900, 100, false, 100, 99, 100},
+        {9901, 100, false, 100, 100, 1},
+        {100, 4, true, 26, 4, 22},
+        {99, 99, true, 2, 50, 1},
+        {2, 2, true, 2, 1, 2},
+        {9703, 99, true, 99, 99, 1},
+        {1'000'000, 3, true, 333'334, 3, 333'332},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " by " + std::to_string(c.asked));
+        const auto layout = c.bycount ? pieces::layout_by_count(c.size, c.asked)
+                                      : pieces::layout_by_size(c.size, c.asked);
+        EXPECT_EQ(layout.piece_size, c.piece_size);
+        EXPECT_EQ(layout.count, c.count);
+        const auto last = pieces::planned_piece(layout, static_cast<int>(layout.count));
+        EXPECT_TRUE(last.last);
+        EXPECT_EQ(last.length, c.lastlength);
+        EXPECT_EQ(last.offset + last.length, c.size);
+        EXPECT_FALSE(pieces::planned_piece(layout, 1).last && layout.count > 1);
+    }
+}
+
+TEST(CutPlan, CountChecks) {
+    EXPECT_EQ(pieces::check_count(pieces::layout_by_size(9901, 100), SinglePiece::Allowed),
+              CountCheck::TooMany);
+    EXPECT_EQ(pieces::check_count(pieces::layout_by_size(1000, 1000), SinglePiece::Refused),
+              CountCheck::OnlyOne);
+    EXPECT_EQ(pieces::check_count(pieces::layout_by_count(2, 2), SinglePiece::Allowed),
+              CountCheck::Fine);
+    EXPECT_EQ(pieces::check_count(pieces::layout_by_size(9900, 100), SinglePiece::Refused),
+              CountCheck::Fine);
+}
+
+TEST(CutPlan, SpaceCountsEveryHeader) {
+    const auto layout = pieces::layout_by_size(1000, 100);
+    EXPECT_EQ(pieces::space_needed(layout, 0), 1000 + 10 * 15);
+    EXPECT_EQ(pieces::space_needed(layout, 300), 1000 + 10 * 15 - 300);
+    EXPECT_EQ(pieces::largest_piece_file(layout), 115);
+    EXPECT_TRUE(pieces::pieces_fit_file_system(layout, 115));
+    EXPECT_FALSE(pieces::pieces_fit_file_system(layout, 114));
+    EXPECT_TRUE(pieces::pieces_fit_file_system(layout, -1));
+}
+
+TEST(CutPlan, ARoomOnADiskLeavesTheReserveAndTheMapAndKeepsToTheLargestFile) {
+    const struct {
+        const char* what;
+        std::int64_t free, fit, largest, room;
+    } cases[] = {
+        {"free less 50", 1457664, 1457664, -1, 1457614},
+        {"51 free give one byte", 51, 51, -1, 1},
+        {"50 free give none", 50, 50, -1, 0},
+        {"the block map", 7813120, 7773184, -1, 7773184 - 15},
+        {"FAT's largest file", 8'000'000'000, 8'000'000'000, 4294967295, 4294967295 - 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pieces::disk_piece_room(c.free, c.fit, c.largest), c.room);
+    }
+}
+
+TEST(CutPlan, NamesTellTheSourceFromOtherFiles) {
+    TempDir dir;
+    writebytes(dir / "src.bin", "source");
+    writebytes(dir / "src.pr1", "old piece");
+    platform::FileInfo source;
+    ASSERT_EQ(platform::path_info((dir / "src.bin").string(), source), 0);
+    EXPECT_EQ(pieces::check_name((dir / "src.pr2").string(), source).state,
+              pieces::NameState::Free);
+    EXPECT_EQ(pieces::check_name((dir / "src.bin").string(), source).state,
+              pieces::NameState::TheSource);
+    const auto taken = pieces::check_name((dir / "src.pr1").string(), source);
+    EXPECT_EQ(taken.state, pieces::NameState::Taken);
+    EXPECT_EQ(taken.size, 9);
+    EXPECT_EQ(pieces::check_name(dir.path().string(), source).state, pieces::NameState::NotRegular);
+}
+
+}  // namespace
