@@ -1,6 +1,6 @@
 #include "browser/choicemenu.h"
 
-#include "dialogue/echokey.h"
+#include "dialogue/dialogue.h"
 #include "platform/console/console.h"
 
 namespace tandrel::browser {
@@ -15,7 +15,7 @@ int choicemenu(std::string_view browseline, std::string_view typeline) {
     con_writeln();
     con_write("Make your choice: ");
     const int key = con_readkey();
-    echokey(key);
+    echo_key(key);
     con_writeln();
     con_writeln();
     return key;

@@ -2,7 +2,6 @@
 
 #include "browser/choose.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/echokey.h"
 #include "platform/console/console.h"
 #include "util/completepath.h"
 #include "util/probes.h"
@@ -33,7 +32,7 @@ std::string choosedestination() {
 std::string askdestination() {
     con_write("Is destination directory same as directory big file? (Y/n) ");
     const int key = con_readkey();
-    echokey(key);
+    echo_key(key);
     con_writeln();
     if (key == 'N' || key == 'n') {
         return choosedestination();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/echokey.h"
+#include "dialogue/dialogue.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 
@@ -22,7 +22,7 @@ bool askreadonly(std::string_view path, bool& changed) {
     con_writeln("2. Continue (Tandrel tries to change settings temporarily)");
     con_write("Make your choice: ");
     const int key = con_readkey();
-    echokey(key);
+    echo_key(key);
     con_writeln();
     con_writeln();
     changed = false;

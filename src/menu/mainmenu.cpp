@@ -1,7 +1,7 @@
 #include "menu/mainmenu.h"
 
 #include "cut/cutentry.h"
-#include "dialogue/echokey.h"
+#include "dialogue/dialogue.h"
 #include "help/showhelp.h"
 #include "paste/pastemenu.h"
 #include "pieces/pieceheader.h"
@@ -63,7 +63,7 @@ void mainmenu() {
         // The zero of an extended key is one answer and its scan code the
         // next, so such a key draws the menu twice.
         const int key = con_readkey();
-        echokey(key);
+        echo_key(key);
         menuchoice(key);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "browser/choose.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/echokey.h"
 #include "paste/abortpaste.h"
 #include "paste/askbigname.h"
 #include "paste/askdestdir.h"
@@ -56,7 +55,7 @@ void destinationquestion(PasteState& state, const std::string& sourcedir) {
     con_writeln("May the copy of the big file be put in given source directory...");
     con_writeln("... " + sourcedir + " (+check if enough space)? (Y/n) ");
     const int key = con_readkey();
-    echokey(key);
+    echo_key(key);
     con_writeln();
     if (key == 'N' || key == 'n') {
         askdestdir(state);

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
-#include "dialogue/echokey.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "util/probes.h"
@@ -20,7 +19,7 @@ void askdelete(std::string_view name, bool& answer) {
     beep();
     con_write(path + " exists already! Delete now?: ");
     const int key = con_readkey();
-    echokey(key);
+    echo_key(key);
     con_writeln();
     if (key != 'J' && key != 'Y' && key != 'j' && key != 'y') {
         answer = false;

@@ -80,9 +80,9 @@ TEST(AskDrive, AsksUntilALetterIsGiven) {
 }
 
 TEST(ElapsedSeconds, CountsAcrossMidnight) {
-    EXPECT_NEAR(elapsedseconds(86399.95, 0.10), 0.15, 1e-9);
-    EXPECT_NEAR(elapsedseconds(100.25, 100.75), 0.5, 1e-9);
-    EXPECT_EQ(elapsedseconds(42.0, 42.0), 0);
+    EXPECT_NEAR(elapsed_seconds(86399.95, 0.10), 0.15, 1e-9);
+    EXPECT_NEAR(elapsed_seconds(100.25, 100.75), 0.5, 1e-9);
+    EXPECT_EQ(elapsed_seconds(42.0, 42.0), 0);
 }
 
 double millisecondssince(std::chrono::steady_clock::time_point start) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogue/dialogue.h"
-#include "dialogue/numbervalue.h"
+#include "dialogue/numberentry.h"
 #include "testconsole.h"
 
 using namespace tandrel::dialogue;
@@ -13,7 +13,7 @@ namespace {
 struct ConversionCase {
     const char* entry;
     double value;
-    int misplacedminus;
+    int misplaced_minus;
 };
 
 TEST(NumberValue, ConvertsTheEntry) {
@@ -28,9 +28,9 @@ TEST(NumberValue, ConvertsTheEntry) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
-        const NumberText number = numbervalue(c.entry);
+        const NumberText number = number_value(c.entry);
         EXPECT_NEAR(number.value, c.value, 1e-9);
-        EXPECT_EQ(number.misplacedminus, c.misplacedminus);
+        EXPECT_EQ(number.misplaced_minus, c.misplaced_minus);
     }
 }
 

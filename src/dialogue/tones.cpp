@@ -1,3 +1,4 @@
+// The dialogue's tones: the error beep, the short click and the double beep.
 #include "dialogue/dialogue.h"
 #include "platform/console/console.h"
 

@@ -1,3 +1,4 @@
+// The clock reading and the pauses that rest on it.
 #include <cmath>
 
 #include "dialogue/dialogue.h"
@@ -10,7 +11,7 @@ using namespace tandrel::platform;
 namespace {
 
 /// Sleeps until the clock shows a reading other than `reading` and gives it.
-double nexttick(double reading) {
+double next_tick(double reading) {
     double now = timeofday();
     while (now == reading) {
         clock_nexthundredth();
@@ -22,7 +23,7 @@ double nexttick(double reading) {
 /// Sleeps towards the end of a wait of which `left` milliseconds remain on
 /// the clock: all of them at once, or within the last hundredth until the
 /// clock's next step, the earliest moment the wait can end.
-void sleepfor(double left) {
+void sleep_towards_end(double left) {
     if (left >= 1) {
         clock_sleep(static_cast<std::int64_t>(std::ceil(left)));
     } else {
@@ -32,17 +33,30 @@ void sleepfor(double left) {
 
 }  // namespace
 
+double timeofday() {
+    const ClockTime t = clock_now();
+    return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths * 0.01;
+}
+
+double elapsed_seconds(double start, double now) {
+    if (now < start) {
+        // The clock has passed midnight.
+        return (86400 - start) + now;
+    }
+    return now - start;
+}
+
 void waitms(std::uint16_t milliseconds) {
     double start = timeofday();
     if (milliseconds > 0) {
         // The clock moves in hundredths: counting from its next step keeps a
         // wait from ending up to 10 ms short of what was asked.
-        start = nexttick(start);
+        start = next_tick(start);
     }
-    double waited = elapsedseconds(start, timeofday()) * 1000;
+    double waited = elapsed_seconds(start, timeofday()) * 1000;
     while (waited < milliseconds) {
-        sleepfor(milliseconds - waited);
-        waited = elapsedseconds(start, timeofday()) * 1000;
+        sleep_towards_end(milliseconds - waited);
+        waited = elapsed_seconds(start, timeofday()) * 1000;
     }
 }
 

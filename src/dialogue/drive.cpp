@@ -1,15 +1,20 @@
+// The drive of a disk cut or a disk paste: the program-wide drive and disk
+// values, the drive prompt that sets them and the number of a drive letter.
 #include "dialogue/dialogue.h"
-#include "dialogue/echokey.h"
 #include "platform/console/console.h"
 
 namespace tandrel::dialogue {
 
 using namespace tandrel::platform;
 
+char DriveLetter = ' ';
+std::int16_t DriveNumber = -1;
+std::uint16_t DiskNumber = 0;
+
 namespace {
 
 /// One question for the drive letter; sets DriveLetter and DriveNumber.
-void readdrive() {
+void read_drive() {
     con_write("Give letter of disk drive: ");
     const int key = con_readkey();
     if (key == KeyExtended) {
@@ -18,7 +23,7 @@ void readdrive() {
         return;
     }
     DriveLetter = static_cast<char>(key);
-    echokey(key);
+    echo_key(key);
     con_writeln();
     DriveNumber = drivenum(DriveLetter);
 }
@@ -26,12 +31,22 @@ void readdrive() {
 }  // namespace
 
 void askdrive() {
-    readdrive();
+    read_drive();
     while (DriveNumber == -1) {
         con_writeln("ERROR: no drive letter given");
         con_writeln("Try again...");
-        readdrive();
+        read_drive();
     }
+}
+
+std::int16_t drivenum(char letter) {
+    if (letter >= 'A' && letter <= 'Z') {
+        return static_cast<std::int16_t>(letter - 'A' + 1);
+    }
+    if (letter >= 'a' && letter <= 'z') {
+        return static_cast<std::int16_t>(letter - 'a' + 1);
+    }
+    return -1;
 }
 
 }  // namespace tandrel::dialogue
