@@ -14,48 +14,52 @@ namespace {
 
 /// The start directory; a directory too deep to browse gives the nearest
 /// one above it that can be browsed.
-std::string startdir(std::string_view startpath) {
-    std::string path = browsepath(startpath.empty() ? dos_getdir(0) : std::string(startpath));
+std::string start_dir(std::string_view start_path) {
+    std::string path = shown_path(start_path.empty() ? dos_getdir(0) : std::string(start_path));
     while (!browsable(path) && parentpath(path) != path) {
         path = parentpath(path);
     }
     return path;
 }
 
-/// Reads a key; `extended` tells whether it was the second code of an extended key.
-int readkey(bool& extended) {
-    int key = con_readkey();
-    extended = key == KeyExtended;
-    if (extended) {
-        key = con_readkey();
+/// A key as the browser reads it: its code and how it arrived.
+struct BrowserKey {
+    int code;
+    KeyKind kind;
+};
+
+/// Reads a key; an extended key gives its second code.
+BrowserKey read_key() {
+    const int key = con_readkey();
+    if (key == KeyExtended) {
+        return {con_readkey(), KeyKind::Extended};
     }
-    return key;
+    return {key, KeyKind::Plain};
 }
 
 }  // namespace
 
-std::string browse(std::string_view startpath) {
+std::string browse(std::string_view start_path) {
     con_clrscr();
     BrowseState state;
-    browseto(state, startdir(startpath));
+    browse_to(state, start_dir(start_path));
     std::string result;
     for (;;) {
-        drawbrowser(state);
-        bool extended = false;
-        const int key = readkey(extended);
-        if (key == KeyEnter) {
-            result = browseresult(state);
+        draw_browser(state);
+        const BrowserKey key = read_key();
+        if (key.code == KeyEnter) {
+            result = browse_result(state);
             break;
         }
-        if (key == KeyEsc) {
+        if (key.code == KeyEsc) {
             break;
         }
         // A message shown in this pass is forgotten before the key acts, so
         // that a message the key brings on is shown in the next pass.
-        if (state.messagedrawn) {
+        if (state.message_drawn) {
             state.message.clear();
         }
-        browsekey(state, key, extended);
+        browse_key(state, key.code, key.kind);
     }
     con_normvideo();
     con_clrscr();

@@ -14,7 +14,7 @@ using namespace tandrel::platform;
 
 namespace {
 
-void cursorup(BrowseState&) {
+void cursor_up(BrowseState&) {
     if (DirCursor > 1) {
         --DirCursor;
     } else if (DirTop > 1) {
@@ -22,7 +22,7 @@ void cursorup(BrowseState&) {
     }
 }
 
-void cursordown(BrowseState&) {
+void cursor_down(BrowseState&) {
     if (DirCursor < PageRows && DirCursor < DirCount) {
         ++DirCursor;
     } else if (DirCursor >= PageRows && DirTop + PageRows <= DirCount) {
@@ -30,11 +30,11 @@ void cursordown(BrowseState&) {
     }
 }
 
-void pageup(BrowseState&) {
+void page_up(BrowseState&) {
     DirTop = DirTop > PageRows ? static_cast<std::int16_t>(DirTop - PageRows) : 1;
 }
 
-void pagedown(BrowseState&) {
+void page_down(BrowseState&) {
     if (DirCount <= PageRows) {
         return;
     }
@@ -50,32 +50,32 @@ const DirEntry& highlighted() {
 }
 
 /// "+" in a directory: the highlighted entry, when it is a directory.
-void enterdir(BrowseState& state) {
+void enter_dir(BrowseState& state) {
     state.BrowsePath = stripspaces(state.BrowsePath);
     const std::string candidate =
         stripspaces(state.BrowsePath + "\\" + std::string(highlighted().Name.view()));
     if (browsable(candidate) && isdir(candidate)) {
-        browseto(state, candidate);
+        browse_to(state, candidate);
     }
 }
 
 /// "+" in the drive list: the highlighted drive, or the message when it fails.
-void opendrive(BrowseState& state) {
+void open_drive(BrowseState& state) {
     const std::string_view name = highlighted().Name.view();
     const std::int16_t drive = drivenum(name.empty() ? '\0' : name.front());
     if (drive == -1 || dos_diskfree(drive) == -1) {
         state.message = "Drive invalid or not ready!";
         state.more = listdir(MyComputer);
     } else {
-        browseto(state, name);
+        browse_to(state, name);
     }
 }
 
 void plus(BrowseState& state) {
     if (state.BrowsePath == MyComputer) {
-        opendrive(state);
+        open_drive(state);
     } else {
-        enterdir(state);
+        enter_dir(state);
     }
 }
 
@@ -85,25 +85,25 @@ void minus(BrowseState& state) {
         return;
     }
     if (state.BrowsePath.size() == 2) {
-        browseto(state, MyComputer);
+        browse_to(state, MyComputer);
         return;
     }
     state.BrowsePath = stripspaces(state.BrowsePath);
     const std::string parent = parentpath(state.BrowsePath);
     if (parent != state.BrowsePath && isdir(parent)) {
-        browseto(state, parent);
+        browse_to(state, parent);
     }
 }
 
 /// A drive letter, as typed: the root of that drive when it is there.
-void changedrive(BrowseState& state, int letter) {
+void change_drive(BrowseState& state, int letter) {
     const std::string candidate = {static_cast<char>(letter), ':'};
     if (isdir(candidate)) {
-        browseto(state, candidate);
+        browse_to(state, candidate);
     }
 }
 
-bool isletter(int key) {
+bool is_letter(int key) {
     return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
 }
 
@@ -117,22 +117,23 @@ struct KeyAction {
 };
 
 constexpr KeyAction KeyTable[] = {
-    {ScanUp, Arrival::Extended, cursorup}, {ScanDown, Arrival::Extended, cursordown},
-    {ScanPgUp, Arrival::Extended, pageup}, {ScanPgDn, Arrival::Extended, pagedown},
-    {'+', Arrival::Either, plus},          {'-', Arrival::Either, minus},
+    {ScanUp, Arrival::Extended, cursor_up}, {ScanDown, Arrival::Extended, cursor_down},
+    {ScanPgUp, Arrival::Extended, page_up}, {ScanPgDn, Arrival::Extended, page_down},
+    {'+', Arrival::Either, plus},           {'-', Arrival::Either, minus},
 };
 
 }  // namespace
 
-void browsekey(BrowseState& state, int key, bool extended) {
+void browse_key(BrowseState& state, int key, KeyKind kind) {
     for (const KeyAction& action : KeyTable) {
-        if (action.code == key && (extended || action.arrival == Arrival::Either)) {
+        if (action.code == key &&
+            (kind == KeyKind::Extended || action.arrival == Arrival::Either)) {
             action.act(state);
             return;
         }
     }
-    if (!extended && isletter(key)) {
-        changedrive(state, key);
+    if (kind == KeyKind::Plain && is_letter(key)) {
+        change_drive(state, key);
     }
 }
 

@@ -26,7 +26,7 @@ struct FixedText {
         std::copy_n(text.data(), length, chars);
     }
     /// Appends blanks up to `width` characters (never past the capacity).
-    void padto(std::size_t width) {
+    void pad_to(std::size_t width) {
         width = std::min(width, Capacity);
         while (length < width) {
             chars[length++] = ' ';

@@ -31,7 +31,7 @@ void colours(int foreground, int background) {
     con_textbackground(background);
 }
 
-void drawhelp() {
+void draw_help() {
     colours(LightGray, Black);
     int row = HelpRow;
     for (const std::string_view line : HelpLines) {
@@ -41,7 +41,7 @@ void drawhelp() {
 }
 
 /// The pending message in red; true when there was one to draw.
-bool drawmessage(const BrowseState& state) {
+bool draw_message(const BrowseState& state) {
     if (state.message.empty()) {
         return false;
     }
@@ -52,8 +52,13 @@ bool drawmessage(const BrowseState& state) {
     return true;
 }
 
-void drawcount(bool messagedrawn) {
-    if (!messagedrawn) {
+/// Whether the pending message was drawn in this pass.
+enum class MessageShown { No, Yes };
+
+/// The count line; after a message it keeps the normal colours the message
+/// left.
+void draw_count(MessageShown message) {
+    if (message == MessageShown::No) {
         colours(LightGray, Black);
     }
     con_gotoxy(1, CountRow);
@@ -62,14 +67,14 @@ void drawcount(bool messagedrawn) {
     con_write(" files and/or directories in...");
 }
 
-void drawpath(const BrowseState& state) {
+void draw_path(const BrowseState& state) {
     colours(Black, LightGray);
     con_gotoxy(1, PathRow);
     con_write(" " + state.BrowsePath + " ");
 }
 
 /// Row `row` of the page (1 to 20); a slot past the table prints as a free one.
-void drawrow(int row) {
+void draw_row(int row) {
     const int n = DirTop + row - 1;
     static const DirEntry none;
     const DirEntry& entry = n >= 1 && n <= DirSlots ? slot(DirList, n) : none;
@@ -87,15 +92,15 @@ void drawrow(int row) {
 
 }  // namespace
 
-void drawbrowser(BrowseState& state) {
-    drawhelp();
-    state.messagedrawn = drawmessage(state);
-    drawcount(state.messagedrawn);
-    drawpath(state);
+void draw_browser(BrowseState& state) {
+    draw_help();
+    state.message_drawn = draw_message(state);
+    draw_count(state.message_drawn ? MessageShown::Yes : MessageShown::No);
+    draw_path(state);
     for (int row = 1; row <= PageRows; ++row) {
-        drawrow(row);
+        draw_row(row);
     }
-    drawpanel(state);
+    draw_panel(state);
 }
 
 }  // namespace tandrel::browser

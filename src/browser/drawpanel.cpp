@@ -60,7 +60,7 @@ int wrapped(Panel& panel, int row, std::string_view text) {
     return row;
 }
 
-std::string datetext(const FileDate& date) {
+std::string date_text(const FileDate& date) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", date.year, date.month, date.day,
                   date.hour, date.minute);
@@ -68,7 +68,7 @@ std::string datetext(const FileDate& date) {
 }
 
 /// A drive of the drive list: where it is mounted, its free space and size.
-void drivepanel(Panel& panel, std::string_view name) {
+void drive_panel(Panel& panel, std::string_view name) {
     const int drive = drivenum(name.empty() ? '\0' : name.front());
     const std::string root = dos_driveroot(drive);
     if (root.empty()) {
@@ -84,7 +84,7 @@ void drivepanel(Panel& panel, std::string_view name) {
 
 /// An entry of a directory: its real name when the list shows another, its
 /// size (a file) and its date.
-void entrypanel(Panel& panel, const std::string& dir, std::string_view name) {
+void entry_panel(Panel& panel, const std::string& dir, std::string_view name) {
     SearchRec rec;
     if (name.empty() || dos_findfirst(dir + "\\" + std::string(name), AttrAny, rec) != 0) {
         return;
@@ -97,18 +97,18 @@ void entrypanel(Panel& panel, const std::string& dir, std::string_view name) {
     if ((rec.attr & AttrDirectory) == 0) {
         panel[static_cast<std::size_t>(row++)] = "Size: " + std::to_string(rec.size) + " bytes";
     }
-    panel[static_cast<std::size_t>(row)] = "Date: " + datetext(rec.date);
+    panel[static_cast<std::size_t>(row)] = "Date: " + date_text(rec.date);
 }
 
 }  // namespace
 
-void drawpanel(const BrowseState& state) {
+void draw_panel(const BrowseState& state) {
     Panel panel;
     const std::string name = stripspaces(slot(DirList, DirTop + DirCursor - 1).Name.view());
     if (state.BrowsePath == MyComputer) {
-        drivepanel(panel, name);
+        drive_panel(panel, name);
     } else {
-        entrypanel(panel, state.BrowsePath, name);
+        entry_panel(panel, state.BrowsePath, name);
     }
     if (state.more) {
         panel.back() = "Only the first " + std::to_string(DirSlots) + " entries are listed.";

@@ -1,14 +1,18 @@
+// The listing's order: sortlist builds it in a second table, placing each
+// slot with insrt.
 #include "browser/dirlist.h"
 #include "dialogue/dialogue.h"
+#include "platform/console/console.h"
 
 namespace tandrel::browser {
 
 using namespace tandrel::dialogue;
+using namespace tandrel::platform;
 
 namespace {
 
 /// Name order: byte by byte as unsigned codes, a prefix before the longer text.
-bool notbelow(std::string_view name, std::string_view other) {
+bool not_below(std::string_view name, std::string_view other) {
     const auto byte = [](char c) { return static_cast<unsigned char>(c); };
     return !std::lexicographical_compare(name.begin(), name.end(), other.begin(), other.end(),
                                          [&](char a, char b) { return byte(a) < byte(b); });
@@ -24,7 +28,7 @@ void place(const DirTable& list, int from, DirTable& sorted) {
             slot(sorted, j) = slot(list, from);
             return;
         }
-        if (notbelow(there.Name.view(), name)) {
+        if (not_below(there.Name.view(), name)) {
             insrt(list, from, sorted, j);
             return;
         }
@@ -46,6 +50,17 @@ void sortlist(DirTable& list) {
         }
     }
     list = sorted;
+}
+
+void insrt(const DirTable& source, int from, DirTable& target, int position) {
+    if (position < 1 || position > DirSlots) {
+        con_writeln("Error in insrt");
+        return;
+    }
+    for (int n = DirSlots - 1; n >= position; --n) {
+        slot(target, n + 1) = slot(target, n);
+    }
+    slot(target, position) = slot(source, from);
 }
 
 }  // namespace tandrel::browser
