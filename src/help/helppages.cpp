@@ -135,7 +135,7 @@ constexpr std::array<std::span<const std::string_view>, HelpPageCount> Pages = {
 
 }  // namespace
 
-std::span<const std::string_view> helppage(int page) {
+std::span<const std::string_view> help_page(int page) {
     return Pages.at(static_cast<std::size_t>(page - 1));
 }
 

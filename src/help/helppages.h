@@ -14,6 +14,6 @@ inline constexpr int HelpColumns = 78;
 inline constexpr int HelpPageCount = 6;
 
 /// The lines of help page `page`, 1 to HelpPageCount.
-std::span<const std::string_view> helppage(int page);
+std::span<const std::string_view> help_page(int page);
 
 }  // namespace tandrel::help

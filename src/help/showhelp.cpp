@@ -9,11 +9,11 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// Writes a page below `rowsabove` rows already written; a page that reaches
+/// Writes a page below `rows_above` rows already written; a page that reaches
 /// the bottom row ends without a line end, so that the screen does not scroll.
-void writepage(int page, int rowsabove) {
-    const auto lines = helppage(page);
-    const bool fills = rowsabove + static_cast<int>(lines.size()) == HelpRows;
+void write_page(int page, int rows_above) {
+    const auto lines = help_page(page);
+    const bool fills = rows_above + static_cast<int>(lines.size()) == HelpRows;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (fills && i + 1 == lines.size()) {
             con_write(lines[i]);
@@ -24,9 +24,9 @@ void writepage(int page, int rowsabove) {
 }
 
 /// Shows a page alone on a cleared screen.
-void showpage(int page) {
+void show_page(int page) {
     con_clrscr();
-    writepage(page, 0);
+    write_page(page, 0);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void showhelp() {
     con_writeln("Use <<PAGEDOWN>> and <<PAGEUP>> to scroll through the help pages");
     con_writeln("Hit <<ESC>> to exit help");
     con_writeln();
-    writepage(1, 4);
+    write_page(1, 4);
     int page = 1;
     for (;;) {
         const int key = con_readkey();
@@ -50,15 +50,15 @@ void showhelp() {
         const int scan = con_readkey();
         if (scan == ScanPgDn) {
             if (page == HelpPageCount) {
-                showpage(page);
+                show_page(page);
                 return;
             }
-            showpage(++page);
+            show_page(++page);
         } else if (scan == ScanPgUp) {
             if (page > 1) {
                 --page;
             }
-            showpage(page);
+            show_page(page);
         }
     }
 }

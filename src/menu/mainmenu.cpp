@@ -1,3 +1,4 @@
+// The main menu, the program's outermost loop, and the farewell that ends it.
 #include "menu/mainmenu.h"
 
 #include "cut/cutentry.h"
@@ -6,6 +7,7 @@
 #include "paste/pastemenu.h"
 #include "pieces/pieceheader.h"
 #include "platform/console/console.h"
+#include "platform/program/program.h"
 
 namespace tandrel::menu {
 
@@ -19,7 +21,7 @@ using namespace tandrel::platform;
 namespace {
 
 /// Clears the screen and draws the menu up to its prompt.
-void drawmenu() {
+void draw_menu() {
     con_textcolor(LightGray);
     con_textbackground(Black);
     con_clrscr();
@@ -36,7 +38,7 @@ void drawmenu() {
 }
 
 /// Runs what the key chose; a key that is no choice does nothing.
-void menuchoice(int key) {
+void menu_choice(int key) {
     switch (key) {
         case '0':
             showhelp();
@@ -59,13 +61,20 @@ void menuchoice(int key) {
 
 void mainmenu() {
     for (;;) {
-        drawmenu();
+        draw_menu();
         // The zero of an extended key is one answer and its scan code the
         // next, so such a key draws the menu twice.
         const int key = con_readkey();
         echo_key(key);
-        menuchoice(key);
+        menu_choice(key);
     }
+}
+
+void farewell() {
+    con_writeln();
+    con_writeln();
+    con_writeln("Thanks for using Tandrel!");
+    program_halt(0);
 }
 
 }  // namespace tandrel::menu

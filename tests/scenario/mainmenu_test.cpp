@@ -87,7 +87,7 @@ TEST(MainMenu, IsDrawnOnAClearedScreenInLightGreyOnBlack) {
 
 /// The last line of a help page that shows some text.
 std::string lastwords(int page) {
-    const auto lines = helppage(page);
+    const auto lines = help_page(page);
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         if (!line->empty()) {
             return std::string(*line);
@@ -99,7 +99,7 @@ std::string lastwords(int page) {
 /// Checks that the screen shows `page` from row `top` on, and nothing below it.
 void expectpage(const Screen& screen, int page, int top) {
     SCOPED_TRACE("page " + std::to_string(page) + "\n" + screen.dump());
-    const auto lines = helppage(page);
+    const auto lines = help_page(page);
     int row = top;
     for (std::string_view line : lines) {
         EXPECT_EQ(screen.row(row), line) << "row " << row;

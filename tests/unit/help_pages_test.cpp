@@ -29,7 +29,7 @@ bool isunderline(std::string_view line) {
 /// The section titles of a page, in order.
 std::vector<std::string> titles(int page) {
     std::vector<std::string> found;
-    for (std::string_view line : helppage(page)) {
+    for (std::string_view line : help_page(page)) {
         if (istitle(line)) {
             found.emplace_back(line);
         }
@@ -40,20 +40,20 @@ std::vector<std::string> titles(int page) {
 TEST(HelpPages, FitTheScreen) {
     for (int page = 1; page <= HelpPageCount; ++page) {
         SCOPED_TRACE(page);
-        const auto lines = helppage(page);
+        const auto lines = help_page(page);
         const int above = page == 1 ? InstructionLines : 0;
         EXPECT_LE(above + static_cast<int>(lines.size()), HelpRows);
         for (std::string_view line : lines) {
             EXPECT_LE(line.size(), static_cast<std::size_t>(HelpColumns)) << line;
         }
     }
-    EXPECT_EQ(helppage(3).size(), static_cast<std::size_t>(HelpRows));
+    EXPECT_EQ(help_page(3).size(), static_cast<std::size_t>(HelpRows));
 }
 
 TEST(HelpPages, UnderlineEveryTitleWithDots) {
     for (int page = 1; page <= HelpPageCount; ++page) {
         SCOPED_TRACE(page);
-        const auto lines = helppage(page);
+        const auto lines = help_page(page);
         int sections = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (isunderline(lines[i])) {
@@ -86,7 +86,7 @@ TEST(HelpPages, KeepTheirSectionsInOrder) {
 }
 
 TEST(HelpPages, HeadPageOneWithTheProductLine) {
-    const auto lines = helppage(1);
+    const auto lines = help_page(1);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Tandrel v3.0");
     EXPECT_EQ(lines[1], std::string(lines[0].size(), '*'));
@@ -95,7 +95,7 @@ TEST(HelpPages, HeadPageOneWithTheProductLine) {
 }
 
 TEST(HelpPages, PageFourHasTheNotes) {
-    const auto lines = helppage(4);
+    const auto lines = help_page(4);
     const auto notes = std::find(lines.begin(), lines.end(), "5. Notes");
     ASSERT_NE(notes, lines.end());
     ASSERT_GE(notes - lines.begin(), 3);
@@ -111,7 +111,7 @@ TEST(HelpPages, PageFourHasTheNotes) {
 /// The text of a page as the help writes it, every line ended.
 std::string pagetext(int page) {
     std::string text;
-    for (std::string_view line : helppage(page)) {
+    for (std::string_view line : help_page(page)) {
         text.append(line).append("\n");
     }
     return text;
@@ -159,18 +159,18 @@ TEST(ShowHelp, PagesForwardAndBackAndLeavesAfterTheLast) {
     const std::string text = console.text();
     std::size_t at = 0;
     for (int page : {1, 2, 3, 4, 3, 4, 5, 6, 6}) {
-        const std::string first(helppage(page).front());
+        const std::string first(help_page(page).front());
         at = text.find(first, at);
         ASSERT_NE(at, std::string::npos) << "page " << page;
         at += first.size();
     }
-    EXPECT_EQ(occurrences(text, std::string(helppage(6).front())), 2);
+    EXPECT_EQ(occurrences(text, std::string(help_page(6).front())), 2);
 }
 
 TEST(ShowHelp, WritesTheLastLineOfAFullPageWithoutLineEnd) {
     TestConsole console(std::string(PgDn) + std::string(PgDn) + "\x1b");
     showhelp();
-    const std::string last(helppage(3).back());
+    const std::string last(help_page(3).back());
     const std::string text = console.text();
     ASSERT_NE(text.find(last), std::string::npos);
     EXPECT_EQ(text.substr(text.rfind(last)), last);
