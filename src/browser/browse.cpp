@@ -12,11 +12,15 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// The start directory; a directory too deep to browse gives the nearest
-/// one above it that can be browsed.
-std::string start_dir(std::string_view start_path) {
-    std::string path = shown_path(start_path.empty() ? dos_getdir(0) : std::string(start_path));
-    while (!browsable(path) && parentpath(path) != path) {
+/// The directory the browser starts in: the start path, or the current
+/// directory when it is empty.
+std::string wanted_start(std::string_view start_path) {
+    return shown_path(start_path.empty() ? dos_getdir(0) : std::string(start_path));
+}
+
+/// The nearest directory at or above `path` that the browser can list.
+std::string listable_start(std::string path) {
+    while (!listable(path) && parentpath(path) != path) {
         path = parentpath(path);
     }
     return path;
@@ -42,15 +46,15 @@ BrowserKey read_key() {
 std::string browse(std::string_view start_path) {
     con_clrscr();
     BrowseState state;
-    browse_to(state, start_dir(start_path));
+    const std::string wanted = wanted_start(start_path);
+    browse_to(state, listable_start(wanted));
+    if (state.BrowsePath != wanted) {
+        state.message = too_long_message(TooLong::Start);
+    }
     std::string result;
     for (;;) {
         draw_browser(state);
         const BrowserKey key = read_key();
-        if (key.code == KeyEnter) {
-            result = browse_result(state);
-            break;
-        }
         if (key.code == KeyEsc) {
             break;
         }
@@ -58,6 +62,16 @@ std::string browse(std::string_view start_path) {
         // that a message the key brings on is shown in the next pass.
         if (state.message_drawn) {
             state.message.clear();
+        }
+        if (key.code == KeyEnter) {
+            // A path cut to the limit would name another file, or none.
+            result = browse_result(state);
+            if (within_limit(result)) {
+                break;
+            }
+            result.clear();
+            state.message = too_long_message(TooLong::Choose);
+            continue;
         }
         browse_key(state, key.code, key.kind);
     }

@@ -49,13 +49,26 @@ const DirEntry& highlighted() {
     return slot(DirList, DirTop + DirCursor - 1);
 }
 
-/// "+" in a directory: the highlighted entry, when it is a directory.
+/// "+" in a directory: the highlighted entry, when it is a directory the
+/// browser can list; a directory it cannot list gets the message why.
 void enter_dir(BrowseState& state) {
     state.BrowsePath = stripspaces(state.BrowsePath);
-    const std::string candidate =
-        stripspaces(state.BrowsePath + "\\" + std::string(highlighted().Name.view()));
-    if (browsable(candidate) && isdir(candidate)) {
+    const DirEntry& entry = highlighted();
+    const std::string candidate = entry_path(state.BrowsePath, entry.Name.view());
+    if (!within_limit(candidate)) {
+        // Too long to be tested: the listing tells whether it is a directory.
+        if (entry.SizeText.view().starts_with("<DIR>")) {
+            state.message = too_long_message(TooLong::GoIn);
+        }
+        return;
+    }
+    if (!isdir(candidate)) {
+        return;
+    }
+    if (listable(candidate)) {
         browse_to(state, candidate);
+    } else {
+        state.message = too_long_message(TooLong::GoIn);
     }
 }
 

@@ -1,5 +1,8 @@
 // The paths the browser builds from `BrowsePath`: the directory it shows,
-// whether it can go into one, and the path it hands back.
+// whether it can list it, the paths of its entries and the path it hands
+// back, all within the 79 characters that reach a file operation.
+#include <string>
+
 #include "browser/browsestate.h"
 #include "browser/dirlist.h"
 #include "platform/dos/dos.h"
@@ -15,9 +18,16 @@ std::string shown_path(std::string_view path) {
     return std::string(path);
 }
 
-bool browsable(std::string_view path) {
-    constexpr std::size_t LongestName = 12;
-    return path.size() + 1 + LongestName <= PathLimit;
+bool within_limit(std::string_view path) {
+    return path.size() <= PathLimit;
+}
+
+bool listable(std::string_view dir) {
+    return within_limit(std::string(dir) + std::string(SearchPattern));
+}
+
+std::string entry_path(std::string_view dir, std::string_view name) {
+    return stripspaces(std::string(dir) + "\\" + std::string(name));
 }
 
 void browse_to(BrowseState& state, std::string_view path) {
@@ -30,7 +40,20 @@ std::string browse_result(const BrowseState& state) {
     if (state.BrowsePath == MyComputer) {
         return stripspaces(name);
     }
-    return stripspaces(state.BrowsePath + "\\" + std::string(name));
+    return entry_path(state.BrowsePath, name);
+}
+
+std::string too_long_message(TooLong what) {
+    const std::string limit = std::to_string(PathLimit) + " characters!";
+    switch (what) {
+        case TooLong::GoIn:
+            return "Cannot go in: its paths pass " + limit;
+        case TooLong::Choose:
+            return "Cannot choose: its path passes " + limit;
+        case TooLong::Start:
+            break;
+    }
+    return "Shown from above: paths below pass " + limit;
 }
 
 }  // namespace tandrel::browser

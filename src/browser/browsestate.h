@@ -24,19 +24,34 @@ struct BrowseState {
 /// How a key arrived: as a plain code, or as the second code of an extended key.
 enum class KeyKind { Plain, Extended };
 
-// The paths the browser builds (browsepaths.cpp).
+// The paths the browser builds (browsepaths.cpp). Only the first 79
+// characters of a path reach a file operation, so the browser builds no
+// longer one: it lists a directory only when its search pattern fits, and
+// tests or hands back an entry only when the entry's path fits.
 
 /// A directory path the browser can show: any trailing backslash dropped
 /// ("C:\" becomes "C:"), a drive name kept whole.
 std::string shown_path(std::string_view path);
-/// The browser goes into a directory only when its search pattern and the
-/// path of any entry in it (a 12-character name) fit the 79 characters that
-/// reach a file operation.
-bool browsable(std::string_view path);
+/// The path reaches a file operation whole: at most 79 characters.
+bool within_limit(std::string_view path);
+/// The directory's search pattern (the path, "\" and "*.*") is within the limit.
+bool listable(std::string_view dir);
+/// The path of an entry of a directory: the directory, "\" and the entry's
+/// name, blanks removed.
+std::string entry_path(std::string_view dir, std::string_view name);
 /// `BrowsePath` becomes the path (as `shown_path` gives it) and is listed.
 void browse_to(BrowseState& state, std::string_view path);
 /// The path of the highlighted entry, blanks removed (the result on ENTER).
 std::string browse_result(const BrowseState& state);
+
+/// What the browser refused, or changed, because a path would pass the limit.
+enum class TooLong {
+    GoIn,    ///< "+" on a directory that cannot be listed
+    Choose,  ///< ENTER on an entry whose path is too long
+    Start,   ///< the start directory cannot be listed: a directory above it is shown
+};
+/// The pending message that says so.
+std::string too_long_message(TooLong what);
 
 // The screen (drawbrowser.cpp, drawpanel.cpp).
 

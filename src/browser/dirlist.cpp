@@ -53,7 +53,7 @@ bool dots(const SearchRec& rec) {
 /// True when there are more than that.
 bool list_entries(std::string_view path) {
     std::string pattern(path);
-    pattern += "\\*.*";
+    pattern += SearchPattern;
     SearchRec rec;
     int err = dos_findfirst(pattern, AttrAny, rec);
     for (; err == 0 && DirCount < DirSlots; err = dos_findnext(rec)) {

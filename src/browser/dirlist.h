@@ -47,6 +47,8 @@ using DirTable = std::array<DirEntry, DirSlots>;
 
 /// The pseudo path of the drive list.
 inline constexpr std::string_view MyComputer = "My Computer";
+/// What `listdir` adds to a directory's path to search it: every name.
+inline constexpr std::string_view SearchPattern = "\\*.*";
 
 /// The listing shown by the browser: filled slots are 1 to `DirCount`.
 extern DirTable DirList;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "browser/browsestate.h"
@@ -22,6 +23,8 @@ constexpr std::string_view HelpLines[] = {
 constexpr int HelpColumn = 30;
 constexpr int HelpRow = 4;
 constexpr int MessageRow = 10;
+/// The message row runs from the key help's column to the last but one.
+constexpr std::size_t MessageWidth = 50;
 constexpr int CountRow = 2;
 constexpr int PathRow = 3;
 constexpr int FirstRow = 4;
@@ -40,14 +43,18 @@ void draw_help() {
     }
 }
 
-/// The pending message in red; true when there was one to draw.
+/// The pending message in red; true when there was one to draw. It is
+/// written to the width of the row, so that nothing of a longer message
+/// drawn before stays beside it.
 bool draw_message(const BrowseState& state) {
     if (state.message.empty()) {
         return false;
     }
+    std::string text = state.message;
+    text.resize(std::max(text.size(), MessageWidth), ' ');
     con_gotoxy(HelpColumn, MessageRow);
     con_textcolor(Red);
-    con_write(state.message);
+    con_write(text);
     con_normvideo();
     return true;
 }

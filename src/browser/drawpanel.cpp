@@ -83,10 +83,22 @@ void drive_panel(Panel& panel, std::string_view name) {
 }
 
 /// An entry of a directory: its real name when the list shows another, its
-/// size (a file) and its date.
+/// size (a file) and its date; for an entry whose path is too long to reach
+/// a file operation, that it cannot be chosen.
 void entry_panel(Panel& panel, const std::string& dir, std::string_view name) {
+    if (name.empty()) {
+        return;
+    }
+    const std::string path = entry_path(dir, name);
+    if (!within_limit(path)) {
+        wrapped(panel, 0,
+                "Its path has " + std::to_string(path.size()) + " characters, more than the " +
+                    std::to_string(PathLimit) +
+                    " that reach a file operation: it cannot be chosen.");
+        return;
+    }
     SearchRec rec;
-    if (name.empty() || dos_findfirst(dir + "\\" + std::string(name), AttrAny, rec) != 0) {
+    if (dos_findfirst(path, AttrAny, rec) != 0) {
         return;
     }
     int row = 0;

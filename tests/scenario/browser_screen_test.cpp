@@ -460,31 +460,91 @@ TEST_F(BrowserScreen, ListsTheFirstThousandOfALargerDirectory) {
     EXPECT_EQ(highlightedrows(*s), std::vector<int>{23});
 }
 
-TEST_F(BrowserScreen, GoesNoDeeperThanFileOperationsReach) {
-    // C: and eight levels of 8-letter names: the seventh level is 65
-    // characters long, the eighth 74.
-    fs::path deep = c_.path();
-    std::string dos = "C:";
-    std::vector<std::string> levels;
-    for (int level = 1; level <= 8; ++level) {
-        const std::string name = "DIRLEVL" + std::to_string(level);
-        deep /= name;
-        dos += "\\" + name;
-        levels.push_back(dos);
+TEST_F(BrowserScreen, GoesAsDeepAsFileOperationsReachAndSaysWhyNoDeeper) {
+    // Only 79 characters of a path reach a file operation. C:\ABC and six
+    // levels of 8-letter names make a directory of 60 characters; its
+    // DIRLEVL7 (69) holds F.TXT (75), the directory FIVE5 (75: its search
+    // pattern FIVE5\*.* is 79), LONGNAME.TXT (82) and the directory SIXSIX
+    // (76: its pattern would be 80). FIVE5 holds ABC (79), ABCD (80) and the
+    // directory DIRECTRY.ABC (88).
+    std::string p60 = "C:\\ABC";
+    for (int level = 1; level <= 6; ++level) {
+        p60 += "\\DIRLEVL" + std::to_string(level);
     }
-    fs::create_directories(deep);
-    c_.file(deep.lexically_relative(c_.path()) / "F.TXT", "f");
-    ASSERT_EQ(levels[6].size(), 65u);
+    const std::string p69 = p60 + "\\DIRLEVL7";
+    const std::string p75 = p69 + "\\FIVE5";
+    const std::string p76 = p69 + "\\SIXSIX";
+    ASSERT_EQ(p60.size(), 60u);
+    ASSERT_EQ(p69.size(), 69u);
+    const auto host = [&](const std::string& dos) {
+        std::string relative = dos.substr(3);
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        return fs::path(relative);
+    };
+    c_.file(host(p69) / "F.TXT", "f");
+    c_.file(host(p69) / "LONGNAME.TXT", "long");
+    c_.file(host(p76) / "X", "x");
+    c_.file(host(p75) / "ABC", "abc");
+    c_.file(host(p75) / "ABCD", "abcd");
+    c_.dir(host(p75) / "DIRECTRY.ABC");
 
-    fs::current_path(deep.parent_path().parent_path());
-    EXPECT_EQ(browsed("+" + Enter).result, levels[6] + "\\DIRLEVL8")
-        << "the seventh level is entered";
-    fs::current_path(deep.parent_path());
-    EXPECT_EQ(browsed("+" + Enter).result, levels[6] + "\\DIRLEVL8") << "the eighth is not";
-    fs::current_path(deep);
-    const Browsed b = browsed(std::string(Enter));
-    EXPECT_EQ(b.result, levels[6] + "\\DIRLEVL8") << "a start below starts at the seventh";
-    EXPECT_EQ(screenof(b.lastpass)->row(3), " " + levels[6]);
+    const std::string goin = "Cannot go in: its paths pass 79 characters!";
+    const std::string choose = "Cannot choose: its path passes 79 characters!";
+    const std::string above = "Shown from above: paths below pass 79 characters!";
+    struct Case {
+        const char* what;
+        std::string start;  ///< the current directory
+        std::string keys;
+        std::string result;
+        std::string shown;    ///< the path on row 3 in the last pass
+        std::string message;  ///< on row 10 in red; empty: none
+    };
+    const Case cases[] = {
+        {"the directory of 69 is entered", p60, "+" + Enter, p69 + "\\F.TXT", p69, ""},
+        {"one of 75, whose pattern is 79, is entered", p69, Down + "+" + Enter, p75 + "\\ABC", p75,
+         ""},
+        {"a path of 82 is not chosen", p69, times(2, Down) + Enter + Esc, "", p69, choose},
+        {"nor one of 80", p75, Down + Enter + Esc, "", p75, choose},
+        {"the browser stays, and takes another entry", p69,
+         times(2, Down) + Enter + Up + Up + Enter, p69 + "\\F.TXT", p69, choose},
+        {"one of 76, whose pattern would be 80, is not entered but can be chosen", p69,
+         times(3, Down) + "+" + Enter, p76, p69, goin},
+        {"nor one whose own path is 88", p75, times(2, Down) + "+" + Esc, "", p75, goin},
+        {"\"+\" on a file too long to test does nothing", p69, times(2, Down) + "+" + Esc, "", p69,
+         ""},
+        {"a start that cannot be listed starts above it", p76, std::string(Enter), p69 + "\\F.TXT",
+         p69, above},
+        {"a shorter message leaves nothing of a longer one beside it", p76,
+         times(3, Down) + "+" + Esc, "", p69, goin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::current_path(c_.path() / host(c.start));
+        const Browsed b = browsed(c.keys);
+        EXPECT_EQ(b.result, c.result);
+        const auto s = screenof(b.lastpass);
+        SCOPED_TRACE(s->dump());
+        EXPECT_EQ(s->row(3), " " + c.shown);
+        if (c.message.empty()) {
+            EXPECT_EQ(s->text(10, 30, 50), std::string(50, ' '));
+        } else {
+            EXPECT_EQ(s->text(10, 30, 50), c.message + std::string(50 - c.message.size(), ' '));
+            EXPECT_EQ(s->fg(10, 30), Red);
+        }
+    }
+
+    // The panel says why the highlighted entry cannot be chosen, instead of
+    // asking about the first 79 characters of its path.
+    fs::current_path(c_.path() / host(p69));
+    const auto s = screenof(browsed(times(2, Down) + Esc).lastpass);
+    SCOPED_TRACE(s->dump());
+    EXPECT_EQ(highlightedrows(*s), std::vector<int>{6});
+    EXPECT_EQ(s->text(6, 1, 14), " LONGNAME.TXT ");
+    EXPECT_EQ(s->row(12).substr(29), "Its path has 82 characters, more than the 79 that");
+    EXPECT_EQ(s->row(13).substr(29), "reach a file operation: it cannot be chosen.");
+    for (int row = 14; row <= 23; ++row) {
+        EXPECT_EQ(s->text(row, 30, 50), std::string(50, ' ')) << row;
+    }
 }
 
 TEST_F(BrowserScreen, ChoiceMenusOfferBrowsingTypingAndCancel) {
