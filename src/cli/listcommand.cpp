@@ -3,53 +3,55 @@
 
 #include "cli/commands.h"
 #include "cli/report.h"
-#include "cli/resolvepiece.h"
-#include "cli/series.h"
+#include "cli/serieswording.h"
+#include "pieces/series.h"
 #include "platform/program/program.h"
 
 namespace tandrel::cli {
 
+using namespace tandrel::pieces;
 using namespace tandrel::platform;
 
 namespace {
 
-std::string padleft(const std::string& text, std::size_t width) {
+std::string pad_left(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-std::string padright(const std::string& text, std::size_t width) {
+std::string pad_right(const std::string& text, std::size_t width) {
     return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
 
 /// One line of the table: number, name, file size, data bytes, last.
-std::string row(const PieceFile& p, std::size_t namewidth) {
+std::string row(const PieceEntry& p, std::size_t name_width) {
     const std::string data = p.sound() ? std::to_string(p.data()) : "-";
-    const std::string size = p.error == 0 ? std::to_string(p.filesize) : "-";
-    std::string line = padleft(std::to_string(p.number), 2) + "  " + padright(p.name, namewidth) +
-                       "  " + padleft(size, 12) + "  " + padleft(data, 12);
-    return line + (p.sound() && p.last ? "  last" : "") + "\n";
+    const std::string size = p.state != PieceState::Unreadable ? std::to_string(p.file_size) : "-";
+    const std::string line = pad_left(std::to_string(p.number), 2) + "  " +
+                             pad_right(p.name, name_width) + "  " + pad_left(size, 12) + "  " +
+                             pad_left(data, 12);
+    return line + (p.last ? "  last" : "") + "\n";
 }
 
 }  // namespace
 
 int listcommand(const CliArgs& args) {
-    const SeriesName name = resolvepiece(args.file);
-    const Series series = scanseries(name.dir, name.base);
-    std::size_t namewidth = 4;
-    for (const PieceFile& p : series.pieces) {
-        namewidth = std::max(namewidth, p.present ? p.name.size() : 0);
+    const SeriesName name = find_series(args.file);
+    const Series series = read_series(name.dir, name.base);
+    std::size_t name_width = 4;
+    for (const PieceEntry& p : series.pieces) {
+        name_width = std::max(name_width, p.present() ? p.name.size() : 0);
     }
-    std::string table = " #  " + padright("name", namewidth) + "     file size    data bytes\n";
+    std::string table = " #  " + pad_right("name", name_width) + "     file size    data bytes\n";
     std::int64_t total = 0;
     int count = 0;
-    for (const PieceFile& p : series.pieces) {
-        if (p.present) {
-            table += row(p, namewidth);
+    for (const PieceEntry& p : series.pieces) {
+        if (p.present()) {
+            table += row(p, name_width);
             total += p.sound() ? p.data() : 0;
             ++count;
         }
     }
-    const std::vector<SeriesProblem> problems = seriesproblems(series, true);
+    const std::vector<SeriesProblem> problems = series_problems(series, Beyond::Report);
     if (problems.empty()) {
         table += "complete: " + std::to_string(count) + " pieces, " + std::to_string(total) +
                  " data bytes\n";
@@ -58,7 +60,7 @@ int listcommand(const CliArgs& args) {
         report("standard output", "cannot be written");
         return ExitFailure;
     }
-    reportproblems(problems);
+    report_problems(series, problems);
     return problems.empty() ? ExitSuccess : ExitFailure;
 }
 

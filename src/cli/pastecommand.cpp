@@ -1,13 +1,14 @@
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "cli/commands.h"
-#include "cli/copydata.h"
 #include "cli/pasteplan.h"
+#include "cli/progressline.h"
 #include "cli/report.h"
-#include "pieces/pieceheader.h"
-#include "pieces/seriesheader.h"
-#include "pieces/sha256.h"
+#include "pieces/copier.h"
+#include "pieces/cutplan.h"
+#include "pieces/hashworker.h"
+#include "pieces/pieceopen.h"
 #include "platform/program/program.h"
 #include "util/typedpath.h"
 
@@ -18,17 +19,31 @@ using namespace tandrel::platform;
 
 namespace {
 
+/// The progress line hearing of the bytes the copier moves.
+class LineProgress : public ProgressSink {
+  public:
+    explicit LineProgress(ProgressLine& line) : line_(line) {}
+    void advance(std::int64_t bytes) override { advanceline(line_, bytes); }
+
+  private:
+    ProgressLine& line_;
+};
+
 /// A paste under way: the file it writes, removed again if it fails or a
 /// signal ends it.
 struct PasteRun {
-    PasteRun(const CliArgs& a, PastePlan& p) : args(a), plan(p) {}
+    PasteRun(const CliArgs& a, const PastePlan& p) : args(a), plan(p) {}
     const CliArgs& args;
-    PastePlan& plan;
-    std::vector<char> buffer = copybuffer();
+    const PastePlan& plan;
+    CopyBuffer buffer;
     ProgressLine line;
+    LineProgress progress{line};
     FileHandle out;
     std::string written;  ///< the path being written ("" for standard output)
-    Sha256 hash;
+    std::int64_t at = 0;  ///< where the next piece's data goes in a file
+
+    bool to_stdout() const { return plan.destination == Destination::StandardOutput; }
+    std::string out_name() const { return to_stdout() ? "standard output" : written; }
 };
 
 bool failed(PasteRun& run, const std::string& path, const std::string& reason) {
@@ -37,51 +52,66 @@ bool failed(PasteRun& run, const std::string& path, const std::string& reason) {
     return false;
 }
 
-bool failederr(PasteRun& run, const std::string& path, int err) {
+bool failed_error(PasteRun& run, const std::string& path, int err) {
     return failed(run, path, error_text(err));
 }
 
-/// Opens piece n again and checks that it is the piece the plan read.
-bool reopen(PasteRun& run, const PieceFile& p, FileHandle& f, FileInfo& info,
-            PieceHeaderRecord& header) {
-    int err = open_read(p.path, f);
-    if (err == 0) {
-        err = file_info(*f, info);
+/// True when the piece's hash is the one its checksum file lists.
+bool checked(PasteRun& run, const PasteRead& read, const HashResult& hash) {
+    const std::string& path = read.piece.path;
+    if (hash.fault) {
+        return failed_error(run, path, hash.fault.error);
     }
-    std::int64_t got = 0;
-    if (err == 0) {
-        err = read_at(*f, 0, &header, sizeof header, got);
+    if (hash.ended_early) {
+        return failed(run, path, "ended before its last byte: it changed while it was read");
     }
-    if (err != 0) {
-        return failederr(run, p.path, err);
-    }
-    const bool same = same_file(info, p.info) && got == static_cast<std::int64_t>(sizeof header) &&
-                      hasmagic(header) && (header.LastPiece == 1) == p.last;
-    return same || failed(run, p.path, "changed while the paste ran");
+    return hash.hex == read.listed ||
+           failed(run, path, "does not match its checksum in " + run.plan.sums.path);
 }
 
-bool pastepiece(PasteRun& run, const PieceFile& p) {
-    FileHandle f;
-    FileInfo info;
-    PieceHeaderRecord header;
-    if (!reopen(run, p, f, info, header)) {
+/// The piece's data into the output, its hash worked out beside the copy.
+bool copy_piece(PasteRun& run, const PasteRead& read, File& piece) {
+    const PieceEntry& p = read.piece;
+    std::unique_ptr<HashWorker> hash;
+    if (run.plan.checked()) {
+        hash = std::make_unique<HashWorker>(
+            std::vector<HashList>{{{"", &piece, p.path, 0, p.file_size}}});
+    }
+    CopyJob job;
+    job.source = &piece;
+    job.source_name = p.path;
+    job.offset = HeaderBytes;
+    job.length = p.data();
+    job.destination = run.out.get();
+    const std::string out_name = run.out_name();
+    job.destination_name = out_name;
+    job.at = run.to_stdout() ? AtAppend : run.at;
+    job.progress = &run.progress;
+    const CopyResult copied = copy_range(job, run.buffer);
+    if (copied.end == CopyEnd::Failed) {
+        return failed_error(run, copied.fault.file, copied.fault.error);
+    }
+    if (copied.end == CopyEnd::SourceEnded) {
+        return failed(run, p.path, "ended before its last byte: it changed while it was read");
+    }
+    run.at += job.length;
+    return !hash || checked(run, read, hash->wait(0));
+}
+
+bool paste_piece(PasteRun& run, const PasteRead& read) {
+    const PieceEntry& p = read.piece;
+    ReopenedPiece piece = reopen_piece(p);
+    if (piece.state == Reopen::Failed) {
+        return failed_error(run, p.path, piece.error);
+    }
+    if (piece.state == Reopen::Changed) {
+        return failed(run, p.path, "changed while the paste ran");
+    }
+    if (!copy_piece(run, read, *piece.file)) {
         return false;
-    }
-    const std::int64_t headerbytes = sizeof header;
-    const std::string outname = run.written.empty() ? "standard output" : run.written;
-    CopyJob job{f.get(), p.path, headerbytes, info.size - headerbytes, run.out.get(), outname};
-    if (run.plan.hassums) {
-        run.hash.update(&header, sizeof header);
-        job.hash = &run.hash;
-    }
-    if (!copydata(job, run.buffer, run.line)) {
-        return false;
-    }
-    if (run.plan.hassums && run.hash.hex() != listedhash(run.plan.sums, p.name)) {
-        return failed(run, p.path, "does not match its checksum in " + run.plan.sumpath);
     }
     if (run.args.verbose) {
-        reportline("read " + p.path + ", " + std::to_string(job.length) + " data bytes" +
+        reportline("read " + p.path + ", " + std::to_string(p.data()) + " data bytes" +
                    (p.last ? ", the last" : ""));
     }
     return true;
@@ -89,13 +119,13 @@ bool pastepiece(PasteRun& run, const PieceFile& p) {
 
 /// Opens what the paste writes: standard output, the new file, or (-f over an
 /// existing file) a new file beside it that replaces it at the end.
-bool openoutput(PasteRun& run) {
+bool open_output(PasteRun& run) {
     const PastePlan& plan = run.plan;
-    if (plan.tostdout) {
+    if (run.to_stdout()) {
         return open_stdout(run.out) == 0 || failed(run, "standard output", "cannot be written");
     }
     int err = 0;
-    if (plan.replace) {
+    if (plan.replace == Replace::Yes) {
         const std::string prefix = "." + util::last_component(plan.output) + ".";
         err = create_temp(util::directory_of(plan.output), prefix, run.written, run.out);
     } else {
@@ -103,30 +133,29 @@ bool openoutput(PasteRun& run) {
         run.written = err == 0 ? plan.output : std::string();
     }
     if (err != 0) {
-        return failederr(run, plan.output, err);
+        return failed_error(run, plan.output, err);
     }
     remove_on_signal(run.written);
     return true;
 }
 
-bool pasteall(PasteRun& run) {
-    if (!openoutput(run)) {
+bool paste_all(PasteRun& run) {
+    if (!open_output(run)) {
         return false;
     }
     run.line = startline(run.plan.total);
-    for (int n = 1; n <= run.plan.series.last; ++n) {
-        if (!pastepiece(run, piece(run.plan.series, n))) {
+    for (const PasteRead& read : run.plan.reads) {
+        if (!paste_piece(run, read)) {
             return false;
         }
     }
     endline(run.line);
-    const std::string outname = run.written.empty() ? "standard output" : run.written;
     if (const int err = close_file(run.out)) {
-        return failederr(run, outname, err);
+        return failed_error(run, run.out_name(), err);
     }
-    if (run.plan.replace) {
+    if (run.plan.replace == Replace::Yes) {
         if (const int err = rename_file(run.written, run.plan.output)) {
-            return failederr(run, run.plan.output, err);
+            return failed_error(run, run.plan.output, err);
         }
     }
     return true;
@@ -141,7 +170,7 @@ int pastecommand(const CliArgs& args) {
         return exitcode;
     }
     PasteRun run(args, plan);
-    if (pasteall(run)) {
+    if (paste_all(run)) {
         keep_on_signal();
         return ExitSuccess;
     }

@@ -1,25 +1,39 @@
 #pragma once
-// What a paste on the command line is to do, settled before anything is written.
+// What a paste on the command line is to do, settled before anything is
+// written: the pieces it reads, in their order, each with its file and the
+// hash its checksum file lists, and where the rebuilt file goes.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/cliargs.h"
-#include "cli/series.h"
-#include "pieces/checksumfile.h"
+#include "pieces/checksumload.h"
+#include "pieces/series.h"
 
 namespace tandrel::cli {
 
+/// One piece the paste reads: the file the series reader found and the hash
+/// its checksum file lists for it (empty without a checksum file).
+struct PasteRead {
+    pieces::PieceEntry piece;
+    std::string listed;
+};
+
+/// Where the rebuilt file goes.
+enum class Destination { File, StandardOutput };
+
 struct PastePlan {
-    Series series;
-    pieces::ChecksumFile sums;
-    bool hassums = false;
-    std::string sumpath;
-    platform::FileInfo suminfo;
-    std::int64_t total = 0;  ///< data bytes of pieces 1 to the last
-    bool tostdout = false;
-    std::string output;    ///< the rebuilt file's path
-    bool replace = false;  ///< OUTPUT exists and -f replaces it
+    pieces::Series series;
+    std::vector<PasteRead> reads;  ///< in the order their data is pasted
+    pieces::LoadedSums sums;       ///< Loaded, or None when there is no checksum file
+    std::int64_t total = 0;        ///< data bytes of every piece read
+    Destination destination = Destination::File;
+    std::string output;  ///< the rebuilt file's path
+    /// Yes when OUTPUT exists and -f replaces it once the paste is complete.
+    platform::Replace replace = platform::Replace::No;
+
+    bool checked() const { return sums.state == pieces::SumsState::Loaded; }
 };
 
 /// Checks the series (and its checksum file), then the output. False after

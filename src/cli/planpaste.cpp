@@ -1,9 +1,8 @@
 #include "cli/pasteplan.h"
 
 #include "cli/commands.h"
-#include "cli/loadchecksum.h"
 #include "cli/report.h"
-#include "cli/resolvepiece.h"
+#include "cli/serieswording.h"
 #include "cli/usage.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
@@ -16,47 +15,54 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// The series up to its last piece, every piece sound, and what its checksum
-/// file says agrees with it.
-bool checkseries(const CliArgs& args, PastePlan& plan) {
-    const SeriesName name = resolvepiece(args.file);
-    plan.series = scanseries(name.dir, name.base);
-    const std::vector<SeriesProblem> problems = seriesproblems(plan.series, false);
-    if (!problems.empty()) {
-        reportproblems(problems);
-        return false;
-    }
-    for (int n = 1; n <= plan.series.last; ++n) {
-        plan.total += piece(plan.series, n).data();
-    }
-    const SumsFound found = loadchecksum(plan.series, plan.sums, plan.sumpath, plan.suminfo);
-    plan.hassums = found == SumsFound::Loaded;
-    if (found != SumsFound::Loaded) {
-        return found == SumsFound::None;
-    }
-    for (int n = 1; n <= plan.series.last; ++n) {
-        if (listedhash(plan.sums, piece(plan.series, n).name).empty()) {
-            report(piece(plan.series, n).path, "not listed in " + plan.sumpath);
+/// What the checksum file says agrees with the pieces the paste reads.
+bool sums_agree(const PastePlan& plan) {
+    const ChecksumFile& sums = plan.sums.sums;
+    for (const PasteRead& read : plan.reads) {
+        if (read.listed.empty()) {
+            report(read.piece.path, "not listed in " + plan.sums.path);
             return false;
         }
     }
-    if (static_cast<int>(plan.sums.pieces.size()) != plan.series.last) {
-        report(plan.sumpath, "lists " + std::to_string(plan.sums.pieces.size()) +
-                                 " pieces, the series has " + std::to_string(plan.series.last));
+    if (sums.pieces.size() != plan.reads.size()) {
+        report(plan.sums.path, "lists " + std::to_string(sums.pieces.size()) +
+                                   " pieces, the series has " + std::to_string(plan.reads.size()));
         return false;
     }
-    if (plan.sums.size >= 0 && plan.sums.size != plan.total) {
-        report(plan.sumpath, "the original had " + std::to_string(plan.sums.size) +
-                                 " bytes, the pieces hold " + std::to_string(plan.total));
+    if (sums.size >= 0 && sums.size != plan.total) {
+        report(plan.sums.path, "the original had " + std::to_string(sums.size) +
+                                   " bytes, the pieces hold " + std::to_string(plan.total));
         return false;
     }
     return true;
 }
 
+/// The series up to its last piece, every piece sound, and what its checksum
+/// file says agrees with it.
+bool check_series(const CliArgs& args, PastePlan& plan) {
+    const SeriesName name = find_series(args.file);
+    plan.series = read_series(name.dir, name.base);
+    const std::vector<SeriesProblem> problems = series_problems(plan.series, Beyond::Ignore);
+    if (!problems.empty()) {
+        report_problems(plan.series, problems);
+        return false;
+    }
+    plan.sums = load_checksums(plan.series);
+    if (!sums_usable(plan.sums)) {
+        return false;
+    }
+    for (int n = 1; n <= plan.series.last; ++n) {
+        const PieceEntry& piece = plan.series.piece(n);
+        plan.reads.push_back({piece, plan.checked() ? listedhash(plan.sums.sums, piece.name) : ""});
+        plan.total += piece.data();
+    }
+    return !plan.checked() || sums_agree(plan);
+}
+
 /// The original's name from the checksum file, when it is a plain file name.
-std::string originalname(const PastePlan& plan) {
-    const std::string& name = plan.sums.name;
-    const bool plain = plan.hassums && !name.empty() && name != "." && name != ".." &&
+std::string original_name(const PastePlan& plan) {
+    const std::string& name = plan.sums.sums.name;
+    const bool plain = plan.checked() && !name.empty() && name != "." && name != ".." &&
                        name.find('/') == std::string::npos;
     return plain ? name : std::string();
 }
@@ -69,20 +75,20 @@ bool usage(int& exitcode, const std::string& text) {
 }
 
 /// True when `info` is a piece of the paste or its checksum file.
-bool ispiece(const PastePlan& plan, const FileInfo& info) {
-    for (int n = 1; n <= plan.series.last; ++n) {
-        if (same_file(info, piece(plan.series, n).info)) {
+bool is_piece(const PastePlan& plan, const FileInfo& info) {
+    for (const PasteRead& read : plan.reads) {
+        if (same_file(info, read.piece.info)) {
             return true;
         }
     }
-    return plan.hassums && same_file(info, plan.suminfo);
+    return plan.checked() && same_file(info, plan.sums.info);
 }
 
-bool checkstdout(PastePlan& plan) {
+bool check_stdout(const PastePlan& plan) {
     FileHandle out;
     FileInfo info;
     if (open_stdout(out) == 0 && file_info(*out, info) == 0 && info.regular &&
-        ispiece(plan, info)) {
+        is_piece(plan, info)) {
         report("standard output", "is one of the pieces: a paste never writes over them");
         return false;
     }
@@ -91,8 +97,8 @@ bool checkstdout(PastePlan& plan) {
 
 /// Where the rebuilt file goes: -o, or the original's name in the current
 /// directory; an existing directory gets the original's name inside it.
-bool outputpath(const CliArgs& args, PastePlan& plan, int& exitcode) {
-    const std::string original = originalname(plan);
+bool output_path(const CliArgs& args, PastePlan& plan, int& exitcode) {
+    const std::string original = original_name(plan);
     if (!args.outputgiven && original.empty()) {
         return usage(exitcode,
                      "paste: name the rebuilt file with -o OUTPUT (no checksum file "
@@ -111,11 +117,12 @@ bool outputpath(const CliArgs& args, PastePlan& plan, int& exitcode) {
     return true;
 }
 
-bool checkoutput(const CliArgs& args, PastePlan& plan) {
+/// The output is not a piece, is replaced only with -f, and fits where it goes.
+bool check_output(const CliArgs& args, PastePlan& plan) {
     FileInfo info;
     const int err = path_info(plan.output, info);
     if (err == 0) {
-        if (ispiece(plan, info)) {
+        if (is_piece(plan, info)) {
             report(plan.output, "is one of the pieces: a paste never writes over them");
             return false;
         }
@@ -127,15 +134,15 @@ bool checkoutput(const CliArgs& args, PastePlan& plan) {
             report(plan.output, "exists already (-f overwrites it)");
             return false;
         }
-        plan.replace = true;
+        plan.replace = Replace::Yes;
     } else if (!is_missing(err)) {
         reporterror(plan.output, err);
         return false;
     }
     const std::string dir = util::directory_of(plan.output);
     Space room;
-    if (const int spaceerr = space_of(dir, room)) {
-        reporterror(dir, spaceerr);
+    if (const int space_error = space_of(dir, room)) {
+        reporterror(dir, space_error);
         return false;
     }
     if (room.largest_file >= 0 && plan.total > room.largest_file) {
@@ -156,14 +163,14 @@ bool checkoutput(const CliArgs& args, PastePlan& plan) {
 
 bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode) {
     exitcode = ExitFailure;
-    if (!checkseries(args, plan)) {
+    if (!check_series(args, plan)) {
         return false;
     }
-    plan.tostdout = args.outputgiven && args.output == "-";
-    if (plan.tostdout) {
-        return checkstdout(plan);
+    if (args.outputgiven && args.output == "-") {
+        plan.destination = Destination::StandardOutput;
+        return check_stdout(plan);
     }
-    return outputpath(args, plan, exitcode) && checkoutput(args, plan);
+    return output_path(args, plan, exitcode) && check_output(args, plan);
 }
 
 }  // namespace tandrel::cli

@@ -1,14 +1,17 @@
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/copydata.h"
-#include "cli/hashfile.h"
-#include "cli/loadchecksum.h"
+#include "cli/piecemismatch.h"
+#include "cli/progressline.h"
 #include "cli/report.h"
-#include "cli/resolvepiece.h"
-#include "cli/series.h"
-#include "pieces/piececount.h"
+#include "cli/serieswording.h"
+#include "pieces/checksumload.h"
+#include "pieces/hashpool.h"
+#include "pieces/pieceopen.h"
 #include "platform/program/program.h"
 #include "util/typedpath.h"
 
@@ -19,110 +22,144 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// The data bytes piece n had when it was cut, -1 when the file does not say.
-std::int64_t cutdata(const ChecksumFile& sums, int n) {
-    if (sums.piecedata <= 0 || sums.size < 0) {
-        return -1;
-    }
-    const std::int64_t count = piececount(sums.size, sums.piecedata);
-    if (n < count) {
-        return sums.piecedata;
-    }
-    return n == count ? sums.size - (count - 1) * sums.piecedata : -1;
-}
+/// The most pieces hashed at once: enough that the pieces cost about what
+/// one sequential hash of the file costs, few enough to leave the machine
+/// to others.
+constexpr unsigned MostHashThreads = 4;
 
-/// Why a piece's hash differs: its data cut short, grown, or changed.
-std::string mismatch(const ChecksumFile& sums, const PieceFile& p, const std::string& sumpath) {
-    const std::int64_t expected = cutdata(sums, p.number);
-    const std::string bytes =
-        std::to_string(p.data()) + " of " + std::to_string(expected) + " data bytes";
-    if (expected >= 0 && p.data() < expected) {
-        return "truncated: " + bytes + ", does not match its checksum in " + sumpath;
-    }
-    if (expected >= 0 && p.data() > expected) {
-        return "longer than it was cut: " + bytes + ", does not match its checksum in " + sumpath;
-    }
-    return "changed: does not match its checksum in " + sumpath;
-}
+/// A sound piece that is checked against its line: open while it is hashed.
+struct CheckedPiece {
+    const PieceEntry* piece = nullptr;
+    std::string listed;  ///< its line's hash, empty when it has none
+    ReopenedPiece opened;
+    std::size_t digest = 0;  ///< its digest among those hashed
+};
 
-/// Hashes every sound piece and compares it with its line; gives how many
-/// problems it reported.
-int checksums(const Series& series, const ChecksumFile& sums, const std::string& sumpath) {
-    std::vector<char> buffer = copybuffer();
-    std::int64_t total = 0;
-    for (const PieceFile& p : series.pieces) {
-        total += p.sound() ? p.filesize : 0;
-    }
-    ProgressLine line = startline(total);
+/// A verify under way: the series, its checksum file and the problems found.
+struct Verify {
+    Series series;
+    LoadedSums sums;
     int problems = 0;
-    for (const PieceFile& p : series.pieces) {
+};
+
+/// Opens every sound piece that its checksum file lists, and gives each
+/// its digest: the whole piece file, as sha256sum hashes it.
+std::vector<CheckedPiece> open_sound(const Verify& v, std::vector<HashList>& digests) {
+    std::vector<CheckedPiece> sound;
+    for (const PieceEntry& p : v.series.pieces) {
         if (!p.sound()) {
             continue;
         }
-        const std::string listed = listedhash(sums, p.name);
-        std::string hash;
-        if (!hashfile(p.path, buffer, line, hash)) {
-            ++problems;
-        } else if (listed.empty()) {
+        CheckedPiece& c = sound.emplace_back();
+        c.piece = &p;
+        c.listed = listedhash(v.sums.sums, p.name);
+        if (!c.listed.empty()) {
+            c.opened = reopen_piece(p);
+        }
+        if (c.opened.state == Reopen::Same) {
+            c.digest = digests.size();
+            digests.push_back({{"", c.opened.file.get(), p.path, 0, p.file_size}});
+        }
+    }
+    return sound;
+}
+
+/// What is wrong with a sound piece against its line, empty when nothing is.
+std::string piece_check(const Verify& v, const CheckedPiece& c, HashPool& pool) {
+    const PieceEntry& p = *c.piece;
+    if (c.listed.empty()) {
+        return "not listed in " + v.sums.path;
+    }
+    if (c.opened.state == Reopen::Failed) {
+        return error_text(c.opened.error);
+    }
+    if (c.opened.state == Reopen::Changed) {
+        return "changed while it was verified";
+    }
+    const HashResult& hash = pool.wait(c.digest);
+    if (hash.fault) {
+        return error_text(hash.fault.error);
+    }
+    if (hash.ended_early) {
+        return "changed while it was verified";
+    }
+    return hash.hex == c.listed ? std::string() : mismatch_text(v.sums.sums, p, v.sums.path);
+}
+
+/// Hashes the listed pieces side by side and compares each with its line,
+/// naming each bad piece in the order of the series.
+void check_pieces(Verify& v) {
+    std::vector<HashList> digests;
+    const std::vector<CheckedPiece> sound = open_sound(v, digests);
+    std::int64_t total = 0;
+    for (const CheckedPiece& c : sound) {
+        total += c.piece->file_size;
+    }
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MostHashThreads);
+    HashPool pool(std::move(digests), threads);
+    ProgressLine line = startline(total);
+    for (const CheckedPiece& c : sound) {
+        const std::string problem = piece_check(v, c, pool);
+        advanceline(line, c.piece->file_size);
+        if (!problem.empty()) {
             endline(line);
-            report(p.path, "not listed in " + sumpath);
-            ++problems;
-        } else if (hash != listed) {
-            endline(line);
-            report(p.path, mismatch(sums, p, sumpath));
-            ++problems;
+            report(c.piece->path, problem);
+            ++v.problems;
         }
     }
     endline(line);
-    for (const PieceSum& sum : sums.pieces) {
-        bool found = false;
-        for (const PieceFile& p : series.pieces) {
-            found = found || (p.name == sum.name && (p.present || p.number <= series.end()));
-        }
-        if (!found) {
-            report(util::join_path(series.dir, sum.name), "missing: listed in " + sumpath);
-            ++problems;
-        }
-    }
-    return problems;
 }
 
-std::int64_t seriesdata(const Series& series) {
-    std::int64_t total = 0;
-    for (int n = 1; n <= series.last; ++n) {
-        total += piece(series, n).data();
+/// Names every piece its checksum file lists that is not there.
+void check_listed(Verify& v) {
+    for (const PieceSum& sum : v.sums.sums.pieces) {
+        bool found = false;
+        for (const PieceEntry& p : v.series.pieces) {
+            found = found || (p.name == sum.name && (p.present() || p.number <= v.series.end()));
+        }
+        if (!found) {
+            report(util::join_path(v.series.dir, sum.name), "missing: listed in " + v.sums.path);
+            ++v.problems;
+        }
     }
-    return total;
+}
+
+void check_sums(Verify& v) {
+    check_pieces(v);
+    check_listed(v);
+    const std::int64_t data = v.series.data();
+    if (v.problems == 0 && v.sums.sums.size >= 0 && v.sums.sums.size != data) {
+        report(v.sums.path, "the original had " + std::to_string(v.sums.sums.size) +
+                                " bytes, the pieces hold " + std::to_string(data));
+        ++v.problems;
+    }
 }
 
 }  // namespace
 
 int verifycommand(const CliArgs& args) {
-    const SeriesName name = resolvepiece(args.file);
-    const Series series = scanseries(name.dir, name.base);
-    const std::vector<SeriesProblem> problems = seriesproblems(series, true);
-    reportproblems(problems);
-    ChecksumFile sums;
-    std::string sumpath;
-    FileInfo suminfo;
-    const SumsFound found = loadchecksum(series, sums, sumpath, suminfo);
-    int bad = static_cast<int>(problems.size()) + (found == SumsFound::Bad ? 1 : 0);
-    if (found == SumsFound::Loaded) {
-        bad += checksums(series, sums, sumpath);
-        if (bad == 0 && sums.size >= 0 && sums.size != seriesdata(series)) {
-            report(sumpath, "the original had " + std::to_string(sums.size) +
-                                " bytes, the pieces hold " + std::to_string(seriesdata(series)));
-            ++bad;
-        }
+    Verify v;
+    const SeriesName name = find_series(args.file);
+    v.series = read_series(name.dir, name.base);
+    const std::vector<SeriesProblem> problems = series_problems(v.series, Beyond::Report);
+    report_problems(v.series, problems);
+    v.problems = static_cast<int>(problems.size());
+    v.sums = load_checksums(v.series);
+    if (!sums_usable(v.sums)) {
+        ++v.problems;
     }
-    if (bad > 0) {
+    const bool checked = v.sums.state == SumsState::Loaded;
+    if (checked) {
+        check_sums(v);
+    }
+    if (v.problems > 0) {
         return ExitFailure;
     }
-    std::string summary = util::join_path(series.dir, series.base) + ": " +
-                          std::to_string(series.last) + " pieces, " +
-                          std::to_string(seriesdata(series)) + " data bytes, ";
-    summary += found == SumsFound::Loaded ? "every piece matches " + sumpath
-                                          : "sound headers; no " + sumpath + " to check the data";
+    std::string summary = util::join_path(v.series.dir, v.series.base) + ": " +
+                          std::to_string(v.series.last) + " pieces, " +
+                          std::to_string(v.series.data()) + " data bytes, ";
+    summary += checked ? "every piece matches " + v.sums.path
+                       : "sound headers; no " + v.sums.path + " to check the data";
     if (!write_stdout(summary + "\n")) {
         report("standard output", "cannot be written");
         return ExitFailure;
