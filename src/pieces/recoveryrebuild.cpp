@@ -1,0 +1,288 @@
+#include "pieces/recoveryrebuild.h"
+
+#include "pieces/digesthex.h"
+#include "pieces/hashworker.h"
+#include "pieces/piecewrite.h"
+#include "pieces/recoverypiece.h"
+
+namespace tandrel::pieces {
+
+using platform::Fault;
+using platform::Operation;
+
+namespace {
+
+/// The original's bytes at their offsets, or appended in order.
+class OriginalSink : public PassSink {
+  public:
+    OriginalSink(const Manifest& manifest, platform::File& output, std::string_view name,
+                 OutputOrder order)
+        : output_(output), name_(name), order_(order) {
+        std::int64_t at = 0;
+        for (const DataPieceEntry& piece : manifest.pieces) {
+            starts_.push_back(at);
+            at += piece.length;
+        }
+    }
+    Fault put(int index, std::int64_t offset, std::span<const std::uint8_t> bytes,
+              Rebuilt) override {
+        const auto count = static_cast<std::int64_t>(bytes.size());
+        const int err =
+            order_ == OutputOrder::InOrder
+                ? platform::append(output_, bytes.data(), count)
+                : platform::write_at(output_, starts_[static_cast<std::size_t>(index)] + offset,
+                                     bytes.data(), count);
+        return err != 0 ? Fault{err, Operation::Write, std::string(name_)} : Fault{};
+    }
+
+  private:
+    platform::File& output_;
+    std::string_view name_;
+    OutputOrder order_;
+    std::vector<std::int64_t> starts_;
+};
+
+void take(RebuildResult& result, const PassReport& pass) {
+    result.end = pass.end;
+    result.fault = pass.fault;
+    result.lost = pass.lost;
+    for (std::size_t i = 0; i < pass.rebuilt.size(); ++i) {
+        if (pass.rebuilt[i]) {
+            result.rebuilt.push_back(static_cast<int>(i));
+        }
+    }
+}
+
+/// A piece being written anew under a temporary name.
+struct NewPiece {
+    int index = 0;
+    std::string path;
+    platform::FileHandle file;
+};
+
+/// The data of the pieces being rebuilt, into their new files.
+class RepairSink : public PassSink {
+  public:
+    RepairSink(RecoverySeries& series, std::vector<NewPiece>& pieces) : series_(series) {
+        for (NewPiece& p : pieces) {
+            by_index_.resize(static_cast<std::size_t>(series.total_pieces()), nullptr);
+            by_index_[static_cast<std::size_t>(p.index)] = &p;
+        }
+    }
+    Fault put(int index, std::int64_t offset, std::span<const std::uint8_t> bytes,
+              Rebuilt) override {
+        NewPiece& p = *by_index_[static_cast<std::size_t>(index)];
+        const FoundPiece& found = series_.pieces[static_cast<std::size_t>(index)];
+        if (const int err = platform::write_at(*p.file, found.data_offset + offset, bytes.data(),
+                                               static_cast<std::int64_t>(bytes.size()))) {
+            return {err, Operation::Write, p.path};
+        }
+        return {};
+    }
+
+  private:
+    RecoverySeries& series_;
+    std::vector<NewPiece*> by_index_;
+};
+
+/// Writes the header (and a recovery piece's trailer) of a rebuilt piece
+/// and makes it durable.
+Fault frame_piece(const RecoverySeries& series, NewPiece& p) {
+    const FoundPiece& found = series.pieces[static_cast<std::size_t>(p.index)];
+    const Manifest& manifest = series.manifest;
+    std::int64_t end = found.data_offset + found.data_length;
+    int err = 0;
+    if (found.kind == PieceKind::Data) {
+        const auto& header = manifest.pieces[static_cast<std::size_t>(p.index)].header;
+        err =
+            platform::write_at(*p.file, 0, header.data(), static_cast<std::int64_t>(header.size()));
+    } else {
+        const auto header = recovery_header_bytes({found.number, manifest.recovery_pieces});
+        const std::vector<std::uint8_t> trailer = recovery_trailer_bytes(manifest);
+        err =
+            platform::write_at(*p.file, 0, header.data(), static_cast<std::int64_t>(header.size()));
+        if (err == 0) {
+            err = platform::write_at(*p.file, end, trailer.data(),
+                                     static_cast<std::int64_t>(trailer.size()));
+        }
+        end += static_cast<std::int64_t>(trailer.size());
+    }
+    if (err != 0) {
+        return {err, Operation::Write, p.path};
+    }
+    if ((err = platform::set_size(*p.file, end)) != 0) {
+        return {err, Operation::Size, p.path};
+    }
+    if ((err = platform::sync_file(*p.file)) != 0) {
+        return {err, Operation::Sync, p.path};
+    }
+    return {};
+}
+
+/// Checks the rebuilt data pieces' SHA-256 against the manifest.
+Fault check_digests(const RecoverySeries& series, std::vector<NewPiece>& pieces) {
+    std::vector<HashList> lists;
+    std::vector<const NewPiece*> hashed;
+    for (NewPiece& p : pieces) {
+        const FoundPiece& found = series.pieces[static_cast<std::size_t>(p.index)];
+        if (found.kind != PieceKind::Data) {
+            continue;
+        }
+        lists.push_back(
+            {HashSegment{{}, p.file.get(), p.path, 0, found.data_offset + found.data_length}});
+        hashed.push_back(&p);
+    }
+    HashWorker worker(std::move(lists));
+    for (std::size_t i = 0; i < hashed.size(); ++i) {
+        const HashResult& result = worker.wait(i);
+        if (!result.ok()) {
+            return result.fault ? result.fault : Fault{EIO, Operation::Read, hashed[i]->path};
+        }
+        const auto& entry = series.manifest.pieces[static_cast<std::size_t>(hashed[i]->index)];
+        if (result.hex != digest_hex(entry.sha256)) {
+            return {EIO, Operation::Write, hashed[i]->path};
+        }
+    }
+    return {};
+}
+
+/// A name for the damaged file beside it that nothing has: NAME.bad, NAME.bad2 ...
+std::string free_bad_name(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string candidate = path + ".bad" + (n > 1 ? std::to_string(n) : "");
+        platform::FileInfo info;
+        if (platform::is_missing(platform::path_info(candidate, info))) {
+            return candidate;
+        }
+    }
+}
+
+std::string file_name(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void remove_new(std::vector<NewPiece>& pieces) {
+    for (NewPiece& p : pieces) {
+        if (p.file) {
+            platform::close_file(p.file);
+        }
+        if (!p.path.empty()) {
+            platform::remove_file(p.path);
+        }
+    }
+}
+
+}  // namespace
+
+RebuildResult rebuild_original(RecoverySeries& series, platform::File& output,
+                               std::string_view name, OutputOrder order, ProgressSink* progress,
+                               std::int64_t memory) {
+    OriginalSink sink(series.manifest, output, name, order);
+    PassOptions options;
+    options.progress = progress;
+    options.memory = memory;
+    RebuildResult result;
+    const int k = series.data_pieces();
+    if (order == OutputOrder::AtOffsets) {
+        std::vector<int> all;
+        for (int j = 0; j < k; ++j) {
+            all.push_back(j);
+        }
+        take(result, run_pass(series, all, &sink, options));
+        return result;
+    }
+    for (int j = 0; j < k; ++j) {
+        const int one[] = {j};
+        RebuildResult piece;
+        take(piece, run_pass(series, one, &sink, options));
+        result.rebuilt.insert(result.rebuilt.end(), piece.rebuilt.begin(), piece.rebuilt.end());
+        if (piece.end != PassEnd::Done) {
+            result.end = piece.end;
+            result.fault = piece.fault;
+            result.lost = piece.lost;
+            return result;
+        }
+    }
+    return result;
+}
+
+RepairResult repair_series(RecoverySeries& series, const ScanReport& scan, ProgressSink* progress,
+                           std::int64_t memory) {
+    RepairResult result;
+    if (scan.verdict == SeriesVerdict::NotRepairable) {
+        result.end = RepairEnd::NotRepairable;
+        return result;
+    }
+    const std::vector<int> unsound = scan.unsound();
+    if (unsound.empty()) {
+        return result;
+    }
+    std::vector<NewPiece> pieces;
+    for (const int index : unsound) {
+        NewPiece& p = pieces.emplace_back();
+        p.index = index;
+        const FoundPiece& found = series.pieces[static_cast<std::size_t>(index)];
+        if (const int err =
+                platform::create_temp(series.dir, "." + found.name + ".", p.path, p.file)) {
+            result.end = RepairEnd::Failed;
+            result.fault = {err, Operation::Create, found.name};
+            remove_new(pieces);
+            return result;
+        }
+    }
+    RepairSink sink(series, pieces);
+    PassOptions options;
+    options.progress = progress;
+    options.memory = memory;
+    const PassReport pass = run_pass(series, unsound, &sink, options);
+    Fault fault = pass.fault;
+    if (pass.end == PassEnd::Lost) {
+        result.end = RepairEnd::NotRepairable;
+        remove_new(pieces);
+        return result;
+    }
+    if (pass.end != PassEnd::Done && !fault) {
+        fault = {EIO, Operation::Read, series.base};
+    }
+    for (std::size_t i = 0; !fault && i < pieces.size(); ++i) {
+        fault = frame_piece(series, pieces[i]);
+    }
+    if (!fault) {
+        fault = check_digests(series, pieces);
+    }
+    if (fault) {
+        result.end = RepairEnd::Failed;
+        result.fault = fault;
+        remove_new(pieces);
+        return result;
+    }
+    for (NewPiece& p : pieces) {
+        FoundPiece& found = series.pieces[static_cast<std::size_t>(p.index)];
+        RepairedPiece repaired{p.index, found.name, {}};
+        int err = platform::close_file(p.file);
+        std::string bad;
+        if (err == 0 && found.state != FileState::Missing) {
+            bad = free_bad_name(found.path);
+            err = platform::rename_new(found.path, bad);
+            repaired.kept_as = file_name(bad);
+        }
+        if (err == 0) {
+            err = platform::rename_new(p.path, found.path);
+            if (err != 0 && !bad.empty()) {
+                platform::rename_new(bad, found.path);  // the piece as it was
+            }
+        }
+        if (err != 0) {
+            result.end = RepairEnd::Failed;
+            result.fault = {err, Operation::Rename, found.name};
+            remove_new(pieces);
+            return result;
+        }
+        p.path.clear();
+        result.repaired.push_back(std::move(repaired));
+    }
+    return result;
+}
+
+}  // namespace tandrel::pieces

@@ -1,0 +1,45 @@
+#include "pieces/recoveryscan.h"
+
+#include <numeric>
+
+namespace tandrel::pieces {
+
+std::vector<int> ScanReport::unsound() const {
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i].sound()) {
+            indices.push_back(static_cast<int>(i));
+        }
+    }
+    return indices;
+}
+
+ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress, std::int64_t memory) {
+    ScanReport report;
+    report.block_size = series.manifest.block_size;
+    std::vector<int> all(static_cast<std::size_t>(series.total_pieces()));
+    std::iota(all.begin(), all.end(), 0);
+    PassOptions options;
+    options.on_loss = OnLoss::Continue;
+    options.progress = progress;
+    options.memory = memory;
+    PassReport pass = run_pass(series, all, nullptr, options);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const FoundPiece& p = series.pieces[i];
+        report.pieces.push_back({p.kind, p.number, p.name, p.state, p.error, p.header_sound,
+                                 p.size_sound, p.trailer_sound, std::move(pass.damaged[i])});
+    }
+    report.lost = std::move(pass.lost);
+    report.more_needed = pass.shortfall;
+    if (pass.end == PassEnd::Failed || pass.end == PassEnd::Changed) {
+        report.verdict = SeriesVerdict::Unreadable;
+        report.fault = pass.fault;
+    } else if (!report.lost.empty()) {
+        report.verdict = SeriesVerdict::NotRepairable;
+    } else if (!report.unsound().empty()) {
+        report.verdict = SeriesVerdict::Repairable;
+    }
+    return report;
+}
+
+}  // namespace tandrel::pieces

@@ -1,0 +1,59 @@
+#pragma once
+// The state of a recovery series, piece by piece and block by block: every
+// piece there is read and each block checked against the manifest; every
+// stripe with bad blocks is rebuilt on the way, and the rebuilt blocks
+// checked, so that "repairable" is found, not assumed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pieces/recoveryseries.h"
+#include "pieces/stripepass.h"
+
+namespace tandrel::pieces {
+
+/// One piece as the scan found it.
+struct PieceVerdict {
+    PieceKind kind = PieceKind::Data;
+    int number = 0;
+    std::string name;
+    FileState state = FileState::Missing;
+    int error = 0;
+    bool header_sound = false;
+    bool size_sound = false;
+    bool trailer_sound = false;
+    std::vector<std::int64_t> damaged;  ///< stripes whose block is bad
+
+    bool sound() const {
+        return state == FileState::Present && header_sound && size_sound && trailer_sound &&
+               damaged.empty();
+    }
+};
+
+enum class SeriesVerdict {
+    Sound,          ///< every piece as the manifest says
+    Repairable,     ///< pieces missing or damaged, and every stripe rebuilt
+    NotRepairable,  ///< a stripe has more bad blocks than there are recovery pieces
+    Unreadable,     ///< a read failed, or a piece changed while it was read
+};
+
+struct ScanReport {
+    SeriesVerdict verdict = SeriesVerdict::Sound;
+    platform::Fault fault;
+    std::vector<PieceVerdict> pieces;  ///< the series' indices: data, then recovery
+    std::vector<std::int64_t> lost;    ///< the stripes that cannot be rebuilt
+    /// The recovery pieces more that a series not repairable would need.
+    int more_needed = 0;
+    /// The data bytes of a stripe, to tell where a damaged block lies.
+    std::int64_t block_size = 0;
+
+    /// The indices of the pieces that are not sound.
+    std::vector<int> unsound() const;
+};
+
+/// Scans the series (its manifest found).
+ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress = nullptr,
+                         std::int64_t memory = PassMemory);
+
+}  // namespace tandrel::pieces
