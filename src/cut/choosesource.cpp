@@ -50,7 +50,7 @@ bool sourceusable() {
 
 }  // namespace
 
-bool choosesource(bool& attrchanged, DosFile& source) {
+bool choosesource(bool& attrchanged, HeldSource& source) {
     for (;;) {
         con_writeln();
         con_writeln();
@@ -70,7 +70,7 @@ bool choosesource(bool& attrchanged, DosFile& source) {
             continue;
         }
         // From here on the cut reads the file chosen, whatever its name comes to mean.
-        iocheck(dos_open_read(source, SourcePath, 1), "reset", SourcePath);
+        holdsource(SourcePath, source);
         return true;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dos/dos.h"
+#include "cut/heldsource.h"
 
 namespace tandrel::cut {
 
@@ -10,6 +10,6 @@ namespace tandrel::cut {
 /// answers "2" at the read-only question; `attrchanged` tells whether its
 /// attribute was lifted. False when the user cancelled (after the message and
 /// a pause of one second).
-bool choosesource(bool& attrchanged, platform::DosFile& source);
+bool choosesource(bool& attrchanged, HeldSource& source);
 
 }  // namespace tandrel::cut

@@ -44,7 +44,7 @@ int askcount() {
 
 }  // namespace
 
-void cutbynumber(DosFile& source, std::int64_t sourcesize) {
+void cutbynumber(HeldSource& source, std::int64_t sourcesize) {
     const int count = askcount();
     if (count == 0) {
         con_writeln("No number given, returning to main menu...");

@@ -79,7 +79,7 @@ bool countallowed(std::int64_t count) {
 
 }  // namespace
 
-void cutbysize(DosFile& source, std::int64_t sourcesize) {
+void cutbysize(HeldSource& source, std::int64_t sourcesize) {
     double bytes = 0;
     if (!asksize(askunit(), bytes)) {
         con_writeln("no number given; returning to main menu...");

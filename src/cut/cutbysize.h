@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "cut/heldsource.h"
 
 namespace tandrel::cut {
 
 /// Cuts the source into a directory, the user giving the largest piece size
 /// in bytes, kb or mb; refuses a size below 1 byte, a single piece and more
 /// than 99 pieces.
-void cutbysize(platform::DosFile& source, std::int64_t sourcesize);
+void cutbysize(HeldSource& source, std::int64_t sourcesize);
 
 }  // namespace tandrel::cut

@@ -6,6 +6,7 @@
 #include "cut/cutoption.h"
 #include "cut/cuttodisks.h"
 #include "cut/restoreattr.h"
+#include "dialogue/halt.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/program/program.h"
@@ -27,9 +28,9 @@ namespace {
 /// given by its 8.3 alias; the directory part stays as given. A host name
 /// that a DOS path cannot carry as one plain name (a separator, a wildcard
 /// in it) keeps the alias.
-void acceptsource(const DosFile& source) {
+void acceptsource(const HeldSource& source) {
     splitpath(SourcePath, SourceDir, SourceName, SourceExt);
-    const std::string hostname = dos_host_name(source);
+    const std::string& hostname = source.hostname;
     if (!hostname.empty() && hostname.find_first_of("\\/*?") == std::string::npos) {
         std::string dir;
         splitpath("\\" + hostname, dir, SourceName, SourceExt);
@@ -42,7 +43,7 @@ void acceptsource(const DosFile& source) {
     con_writeln();
 }
 
-void runcut(char option, DosFile& source) {
+void runcut(char option, HeldSource& source) {
     if (option == '2') {
         cutbysize(source, SourceSize);
     } else if (option == '3') {
@@ -56,13 +57,13 @@ void runcut(char option, DosFile& source) {
 
 void cutentry() {
     bool attrchanged = false;
-    DosFile source;
+    HeldSource source;
     if (!choosesource(attrchanged, source)) {
         return;
     }
     acceptsource(source);
     runcut(cutoption(), source);
-    iocheck(dos_close(source), "close", SourcePath);
+    dialogue::check({close_file(source.file), Operation::Close, SourcePath});
     if (attrchanged) {
         restoreattr(SourcePath);
     }

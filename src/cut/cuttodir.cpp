@@ -13,6 +13,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/drives/drives.h"
+#include "platform/program/program.h"
 #include "util/checkfreespace.h"
 #include "util/pathfits.h"
 #include "util/pathtext.h"
@@ -33,7 +34,7 @@ std::string piecename(std::string_view destination, int n) {
 
 /// Every one of the `count` piece names fits the path limit and none of them
 /// is the source itself; otherwise the refusal, before anything is written.
-bool namesallowed(std::string_view destination, const DosFile& source, std::int64_t count) {
+bool namesallowed(std::string_view destination, const HeldSource& source, std::int64_t count) {
     for (int n = 1; n <= count; ++n) {
         const std::string name = piecename(destination, n);
         if (!pathfits(name) || !notthesource(source, name)) {
@@ -63,7 +64,7 @@ bool piecesizefits(std::string_view destination, std::int64_t largestpiece) {
 /// Pieces 1, 2 ... of `piecesize` bytes into `destination` until the source's
 /// last byte is written; only the last piece has LastPiece = 1. False when
 /// the cut stopped before its end.
-bool writepieces(std::string_view destination, DosFile& source, std::int64_t sourcesize,
+bool writepieces(std::string_view destination, HeldSource& source, std::int64_t sourcesize,
                  std::int64_t piecesize) {
     std::int64_t firstbyte = 1;
     std::int64_t remaining = sourcesize;
@@ -84,7 +85,7 @@ bool writepieces(std::string_view destination, DosFile& source, std::int64_t sou
 
 }  // namespace
 
-void cuttodir(DosFile& source, std::int64_t sourcesize, std::int64_t piecesize) {
+void cuttodir(HeldSource& source, std::int64_t sourcesize, std::int64_t piecesize) {
     const std::string destination = askdestination();
     if (destination.empty()) {
         return;
@@ -94,7 +95,9 @@ void cuttodir(DosFile& source, std::int64_t sourcesize, std::int64_t piecesize) 
         !piecesizefits(destination, std::min(piecesize, sourcesize))) {
         return;
     }
-    checkfreespace(destination, sourcesize);
+    if (!checkfreespace(destination, sourcesize)) {
+        program_halt(0);
+    }
     prepareheader();
     con_writeln();
     con_write("Piece number: ");

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "cut/heldsource.h"
 
 namespace tandrel::cut {
 
@@ -12,6 +12,6 @@ namespace tandrel::cut {
 /// holding the rest) of the held `source` written as SourceName.pr1, .pr2 ...
 /// in the destination. Returns without writing anything when the destination
 /// choice is cancelled or a piece name is refused.
-void cuttodir(platform::DosFile& source, std::int64_t sourcesize, std::int64_t piecesize);
+void cuttodir(HeldSource& source, std::int64_t sourcesize, std::int64_t piecesize);
 
 }  // namespace tandrel::cut

@@ -98,7 +98,7 @@ std::string diskpiece(int n) {
 
 /// One piece per disk, the first disk already measured, until the source's
 /// last byte; false when the cut stopped before its end.
-bool writedisks(DosFile& source, std::int64_t sourcesize, std::int64_t freebytes) {
+bool writedisks(HeldSource& source, std::int64_t sourcesize, std::int64_t freebytes) {
     std::int64_t firstbyte = 1;
     std::int64_t remaining = sourcesize;
     for (;;) {
@@ -128,7 +128,7 @@ bool writedisks(DosFile& source, std::int64_t sourcesize, std::int64_t freebytes
 
 }  // namespace
 
-void cuttodisks(DosFile& source, std::int64_t sourcesize) {
+void cuttodisks(HeldSource& source, std::int64_t sourcesize) {
     askdrive();
     // Every piece name has the length of the first one.
     if (!pathfits(diskpiece(1))) {

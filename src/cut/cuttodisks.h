@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "cut/heldsource.h"
 
 namespace tandrel::cut {
 
 /// Spreads the source over removable disks inserted one after the other into
 /// one drive: one piece per disk in its root, each as large as the disk's
 /// free space less 50 bytes.
-void cuttodisks(platform::DosFile& source, std::int64_t sourcesize);
+void cuttodisks(HeldSource& source, std::int64_t sourcesize);
 
 }  // namespace tandrel::cut

@@ -22,8 +22,8 @@ void refuse(std::string_view error, std::string_view hint) {
 
 }  // namespace
 
-bool sourceheld(const DosFile& source) {
-    if (dos_still_named(source)) {
+bool sourceheld(const HeldSource& source) {
+    if (stillnamed(source)) {
         return true;
     }
     refuse("Error: " + SourcePath + " is no longer the file chosen to cut!",
@@ -31,8 +31,8 @@ bool sourceheld(const DosFile& source) {
     return false;
 }
 
-bool notthesource(const DosFile& source, std::string_view piecename) {
-    if (!dos_is_open_file(source, piecename)) {
+bool notthesource(const HeldSource& source, std::string_view piecename) {
+    if (!leadsto(piecename, source)) {
         return true;
     }
     refuse("Error: the piece " + std::string(piecename) + " would be the file to cut itself!",

@@ -4,8 +4,10 @@
 
 #include "cut/diskreserve.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/halt.h"
 #include "platform/console/console.h"
 #include "platform/drives/drives.h"
+#include "platform/program/program.h"
 #include "util/probes.h"
 
 namespace tandrel::cut {
@@ -23,7 +25,13 @@ bool diskusable(std::int64_t freebytes) {
         con_writeln("Please use other disk or remove file(s)!! This one is too full.");
         return false;
     }
-    if (WriteProtect(DriveLetter)) {
+    Fault failure;
+    const Protection protection = WriteProtect(DriveLetter, failure);
+    check(failure);
+    if (protection == Protection::NoLetter) {
+        program_halt(0);
+    }
+    if (protection == Protection::Protected) {
         errorline("Disk(ette) is write-protected!");
         con_writeln("Try again...");
         return false;

@@ -5,8 +5,9 @@
 #include "cut/cutentry.h"
 #include "cut/guardpiece.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/halt.h"
 #include "pieces/pieceapp.h"
-#include "pieces/writeheader.h"
+#include "pieces/pieceheader.h"
 #include "platform/console/console.h"
 #include "util/probes.h"
 
@@ -17,7 +18,7 @@ using namespace tandrel::util;
 using namespace tandrel::dialogue;
 using namespace tandrel::platform;
 
-bool writepiece(std::string_view piecename, DosFile& source, std::int64_t firstbyte,
+bool writepiece(std::string_view piecename, HeldSource& source, std::int64_t firstbyte,
                 std::int64_t lastbyte) {
     con_writeln(piecename);
     if (!sourceheld(source) || !notthesource(source, piecename)) {
@@ -28,11 +29,21 @@ bool writepiece(std::string_view piecename, DosFile& source, std::int64_t firstb
         proceedyn("If you proceed then this file will likely to be overwritten!!");
     }
     con_writeln("Creating header...");
-    writeheader(piecename);
+    check(writeheader(piecename, PieceHeader));
     con_write("Copying ");
     con_writenum(lastbyte - firstbyte + 1);
     con_writeln(" bytes...");
-    pieceappfrom(source, SourcePath, firstbyte, lastbyte, piecename);
+    const PieceAppResult result =
+        pieceappfrom(*source.file, SourcePath, firstbyte, lastbyte, piecename, con_status);
+    if (result.end == AppendEnd::BeyondSource) {
+        pieceapp_stop();
+    }
+    check(result.fault);
+    // The last piece says it ends the series only once all its data is on
+    // the medium, so that a cut broken off in it leaves no false last piece.
+    if (PieceHeader.LastPiece == 1) {
+        check(flaglast(piecename));
+    }
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/dos/dos.h"
+#include "cut/heldsource.h"
 
 namespace tandrel::cut {
 
@@ -12,7 +12,7 @@ namespace tandrel::cut {
 /// an existing file is overwritten, the header (PieceHeader as it stands) and
 /// source bytes `firstbyte` to `lastbyte` behind it. False, with nothing
 /// written, when a check stopped the cut.
-bool writepiece(std::string_view piecename, platform::DosFile& source, std::int64_t firstbyte,
+bool writepiece(std::string_view piecename, HeldSource& source, std::int64_t firstbyte,
                 std::int64_t lastbyte);
 
 }  // namespace tandrel::cut

@@ -1,6 +1,7 @@
 #include "paste/abortpaste.h"
 
 #include "dialogue/dialogue.h"
+#include "dialogue/halt.h"
 #include "platform/console/console.h"
 #include "platform/program/program.h"
 #include "util/probes.h"
@@ -19,7 +20,10 @@ void abortpaste(const PasteState& state) {
     con_writeln("Attention:");
     con_writeln("Not all disks are pasted...");
     con_writeln("... auto deleting of uncomplete file " + path + "!! ...");
-    if (deletefile(path)) {
+    Fault failure;
+    const bool deleted = deletefile(path, failure);
+    check(failure);
+    if (deleted) {
         con_writeln("file should be auto-deleted succesfully");
     } else {
         con_writeln("auto-deletion probably failed!!");

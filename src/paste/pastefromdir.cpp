@@ -13,9 +13,9 @@
 #include "paste/preparetarget.h"
 #include "paste/seriesdata.h"
 #include "pieces/pieceheader.h"
-#include "pieces/readheader.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/program/program.h"
 #include "util/checkfreespace.h"
 #include "util/completepath.h"
 #include "util/pathtext.h"
@@ -125,7 +125,9 @@ void pastefromdir(PasteState& state) {
     const std::string destination = withdrive(state.destdir);
     const std::int64_t bigsize = seriesdata(joindir(sourcedir, ""));
     checklargestfile(destination, bigsize);
-    checkfreespace(destination, bigsize);
+    if (!checkfreespace(destination, bigsize)) {
+        program_halt(0);
+    }
     for (int n = 1;; ++n) {
         if (!pastenumbered(state, sourcedir, n)) {
             return;

@@ -10,7 +10,6 @@
 #include "paste/piecepresent.h"
 #include "paste/preparetarget.h"
 #include "pieces/pieceheader.h"
-#include "pieces/readheader.h"
 #include "platform/console/console.h"
 #include "util/pathtext.h"
 

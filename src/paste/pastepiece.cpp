@@ -1,5 +1,6 @@
 #include "paste/pastepiece.h"
 
+#include "dialogue/halt.h"
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
 #include "platform/console/console.h"
@@ -7,6 +8,7 @@
 
 namespace tandrel::paste {
 
+using namespace tandrel::dialogue;
 using namespace tandrel::pieces;
 using namespace tandrel::util;
 using namespace tandrel::platform;
@@ -20,7 +22,16 @@ void pastepiece(const PasteState& state) {
     con_write(" bytes in ");
     con_write(state.rebuiltpath);
     con_writeln(" ...");
-    pieceapp(state.piecepath, HeaderSize + 1, piecesize, state.rebuiltpath);
+    const PieceAppResult result =
+        pieceapp(state.piecepath, HeaderSize + 1, piecesize, state.rebuiltpath, con_status);
+    if (result.end == AppendEnd::BeyondSource) {
+        pieceapp_stop();
+    }
+    check(result.fault);
+}
+
+void readheader(std::string_view path) {
+    check(pieces::readheader(path, PieceHeader));
 }
 
 }  // namespace tandrel::paste

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/halt.h"
 #include "paste/piecepath.h"
 #include "paste/piecepresent.h"
 #include "pieces/piecesuffix.h"
@@ -73,7 +74,9 @@ void preparetarget(PasteState& state, std::string_view place) {
     }
     state.rebuiltpath = rebuilt;
     bool clear = false;
-    askdelete(state.rebuiltpath, clear);
+    Fault failure;
+    askdelete(state.rebuiltpath, clear, failure);
+    check(failure);
     if (!clear) {
         keptexisting(state);
     }

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "paste/pastepiece.h"
 #include "paste/piecepath.h"
 #include "paste/piecepresent.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
-#include "pieces/readheader.h"
 #include "util/probes.h"
 
 namespace tandrel::paste {

@@ -14,7 +14,7 @@ namespace {
 constexpr std::int64_t BufferBytes = 1 << 20;
 /// The most bytes one copy inside the host moves between two reports of
 /// progress.
-constexpr std::int64_t HostChunk = 64 << 20;
+constexpr std::int64_t HostChunk = 16 << 20;
 /// A hole shorter than this is written as zeros: a file system makes holes
 /// only of whole blocks, and a short one is not worth a look-up.
 constexpr std::int64_t LeastHole = 64 << 10;

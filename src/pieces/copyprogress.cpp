@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/clock/clock.h"
-#include "platform/console/console.h"
 
 namespace tandrel::pieces {
 
@@ -42,19 +41,28 @@ std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t ela
     return line;
 }
 
-void showprogress(CopyProgress& progress, std::int64_t done) {
-    const std::int64_t now = clock_ms();
-    if (!progressdue(progress, now)) {
-        return;
-    }
-    progress.drawnms = now;
-    con_status(progresstext(done < progress.total ? done : progress.total, progress.total,
-                            now - progress.startms));
+ProgressLine::ProgressLine(std::int64_t total, ProgressDraw draw)
+    : progress_(startprogress(total)), draw_(draw) {}
+
+ProgressLine::~ProgressLine() {
+    end();
 }
 
-void endprogress(const CopyProgress& progress) {
-    if (progress.drawnms >= 0) {
-        con_status({});
+void ProgressLine::advance(std::int64_t bytes) {
+    done_ += bytes;
+    const std::int64_t now = clock_ms();
+    if (!progressdue(progress_, now)) {
+        return;
+    }
+    progress_.drawnms = now;
+    draw_(progresstext(done_ < progress_.total ? done_ : progress_.total, progress_.total,
+                       now - progress_.startms));
+}
+
+void ProgressLine::end() {
+    if (progress_.drawnms >= 0) {
+        draw_({});
+        progress_.drawnms = -1;
     }
 }
 

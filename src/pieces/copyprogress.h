@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "pieces/copier.h"
 
 namespace tandrel::pieces {
 
@@ -20,9 +23,28 @@ CopyProgress startprogress(std::int64_t total);
 bool progressdue(const CopyProgress& progress, std::int64_t nowms);
 /// The line: percent, bytes done of the range, throughput.
 std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t elapsedms);
-/// Draws the line when it is due (a break is noticed here too).
-void showprogress(CopyProgress& progress, std::int64_t done);
-/// Erases the line if it was drawn, leaving the screen as it was.
-void endprogress(const CopyProgress& progress);
+/// Shows a progress line's text where the front end keeps it (the
+/// dialogue's status line, the command line's standard error); the empty
+/// text erases it.
+using ProgressDraw = void (*)(std::string_view text);
+
+/// The progress line of one copy, drawn through `draw` when it is due and
+/// erased when the copy ends (at the latest when the line goes).
+class ProgressLine : public ProgressSink {
+  public:
+    ProgressLine(std::int64_t total, ProgressDraw draw);
+    ~ProgressLine() override;
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void advance(std::int64_t bytes) override;
+    /// Erases the line if it was drawn.
+    void end();
+
+  private:
+    CopyProgress progress_;
+    ProgressDraw draw_;
+    std::int64_t done_ = 0;
+};
 
 }  // namespace tandrel::pieces

@@ -1,167 +1,199 @@
 #include "pieces/pieceapp.h"
 
-#include "dialogue/dialogue.h"
-#include "pieces/copyprogress.h"
-#include "platform/console/console.h"
+#include <optional>
+
+#include "pieces/copier.h"
+#include "pieces/piecewrite.h"
 #include "platform/dos/dos.h"
-#include "platform/program/program.h"
-#include "util/probes.h"
 
 namespace tandrel::pieces {
 
-using namespace tandrel::util;
-using namespace tandrel::dialogue;
-using namespace tandrel::platform;
+using platform::Fault;
+using platform::FileHandle;
+using platform::Operation;
 
 namespace {
 
-/// The most bytes one read asks for; the buffer is one byte larger.
-constexpr std::int64_t BlockSize = 8191;
-/// How many blocks go by between two looks at the clock for the progress line.
-constexpr int BlocksPerLook = 64;
+/// The DOS error of a record that is shorter than asked for.
+constexpr int ShortRead = 100;
 
-/// A copy under way: the range's length and the bytes read from the source so far.
-struct CopyState {
-    std::int64_t length = 0;
-    std::int64_t bytesread = 0;
-    char buffer[BlockSize + 1] = {};
-};
-
-/// The beeps and the message, a line read and dropped, then exit code 0.
-[[noreturn]] void fatalstop() {
-    beep();
-    beep();
-    con_writeln("FATAL ERROR IN PIECEAPP");
-    con_readline();
-    program_halt(0);
+PieceAppResult failed(const Fault& fault) {
+    return {AppendEnd::Failed, fault};
 }
 
-/// Reads the next block into the buffer and returns how many of its bytes
-/// belong to the range; `got` is what the read delivered.
-std::int64_t readblock(DosFile& f, std::string_view name, CopyState& copy, std::int64_t& got) {
-    iocheck(dos_blockread(f, copy.buffer, BlockSize, got), "read", name);
-    copy.bytesread += got;
-    if (copy.bytesread <= copy.length) {
-        return got;
+/// Opens the file at the DOS path: for reading, or for appending to it.
+Fault open_dos(std::string_view path, FileHandle& f, bool writing) {
+    const platform::HostPath host = platform::dos_to_host(path);
+    if (host.error != 0) {
+        return {0, Operation::Open, std::string(path), host.error};
     }
-    const std::int64_t inside = copy.length - (copy.bytesread - got);
-    // A range whose last byte lies before its first one has nothing to write.
-    return inside > 0 ? inside : 0;
-}
-
-/// Writes the first `count` bytes of the buffer. A medium that takes fewer
-/// bytes than given is a disk write error, never a silent loss.
-void writeblock(DosFile& f, std::string_view name, const CopyState& copy, std::int64_t count) {
-    if (count == 0) {
-        return;
+    const int err =
+        writing ? platform::open_readwrite(host.path, f) : platform::open_read(host.path, f);
+    platform::FileInfo info;
+    if (err == 0 && !writing && (platform::file_info(*f, info) != 0 || !info.regular)) {
+        // Only a regular file is ever read: the dialogue's files are files.
+        return {EACCES, Operation::Open, std::string(path)};
     }
-    std::int64_t done = 0;
-    iocheck(dos_blockwrite(f, copy.buffer, count, done), "write", name);
-    if (done != count) {
-        runtime_error(ErrDiskWrite, "write", name);
+    return {err, Operation::Open, std::string(path)};
+}
+
+/// Creates the file at the DOS path as DOS rewrites a file: an existing one
+/// is emptied, a read-only one refused.
+Fault create_dos(std::string_view path, FileHandle& f, platform::Replace replace) {
+    const platform::HostPath host = platform::dos_to_host(path);
+    if (host.error != 0) {
+        return {0, Operation::Create, std::string(path), host.error};
     }
+    return {platform::create_file(host.path, replace, f), Operation::Create, std::string(path)};
 }
 
-/// True when the loop has to stop after a block that delivered `got` bytes.
-bool lastblock(const CopyState& copy, std::int64_t got) {
-    return got < BlockSize || copy.bytesread > copy.length;
+/// The size of an open file.
+Fault size_of(platform::File& f, std::string_view name, std::int64_t& size) {
+    platform::FileInfo info;
+    const int err = platform::file_info(f, info);
+    size = info.size;
+    return {err, Operation::Size, std::string(name)};
 }
 
-/// Moves the file to its end.
-void seekend(DosFile& f, std::string_view name) {
-    std::int64_t size = 0;
-    iocheck(dos_size(f, size), "size", name);
-    iocheck(dos_seek(f, size), "seek", name);
+Fault close_dos(FileHandle& f, std::string_view name) {
+    return {platform::close_file(f), Operation::Close, std::string(name)};
 }
 
-/// Opens the destination at its end, or creates it when it cannot be opened.
-void opendestination(DosFile& f, std::string_view name) {
-    if (canopen(name)) {
-        iocheck(dos_open_readwrite(f, name, 1), "reset", name);
-        seekend(f, name);
-    } else {
-        iocheck(dos_create(f, name, 1), "rewrite", name);
+/// Copies the range into `dst` at `at` and says how it went.
+PieceAppResult copy(platform::File& src, std::string_view source, std::int64_t first,
+                    std::int64_t length, platform::File& dst, std::string_view destination,
+                    std::int64_t at, ProgressDraw draw) {
+    CopyBuffer buffer;
+    std::optional<ProgressLine> line;
+    if (draw != nullptr) {
+        line.emplace(length, draw);
     }
+    CopyJob job;
+    job.source = &src;
+    job.source_name = source;
+    job.offset = first - 1;
+    job.length = length > 0 ? length : 0;
+    job.destination = &dst;
+    job.destination_name = destination;
+    job.at = at;
+    // Every byte of a piece is written: the media of the dialogue's cuts
+    // (FAT sticks) keep no holes, and its free-space checks count them all.
+    job.holes = Holes::Fill;
+    job.progress = line ? &*line : nullptr;
+    const CopyResult result = copy_range(job, buffer);
+    if (result.end == CopyEnd::Failed) {
+        return failed(result.fault);
+    }
+    return {result.end == CopyEnd::SourceEnded ? AppendEnd::BeyondSource : AppendEnd::Appended, {}};
 }
 
-/// Appends the range of the open source to the destination, leaving the source open.
-void copyacross(DosFile& src, std::string_view source, std::int64_t firstbyte,
-                std::string_view destination, CopyState& copy) {
-    iocheck(dos_seek(src, firstbyte - 1), "seek", source);
-    DosFile dst;
-    opendestination(dst, destination);
-    CopyProgress progress = startprogress(copy.length);
-    std::int64_t got = 0;
-    int blocks = 0;
-    do {
-        const std::int64_t count = readblock(src, source, copy, got);
-        writeblock(dst, destination, copy, count);
-        if (++blocks % BlocksPerLook == 0) {
-            showprogress(progress, copy.bytesread);
+/// Appends the range of the open source to `destination`, which is opened
+/// at its end or created.
+PieceAppResult append_to(platform::File& src, std::string_view source, std::int64_t first,
+                         std::int64_t length, std::string_view destination, ProgressDraw draw) {
+    FileHandle dst;
+    std::int64_t at = 0;
+    if (open_dos(destination, dst, true)) {
+        if (const Fault fault = create_dos(destination, dst, platform::Replace::No)) {
+            // A name that exists but cannot be opened cannot be made anew.
+            return failed(fault.error == EEXIST ? Fault{EACCES, Operation::Create, fault.file}
+                                                : fault);
         }
-    } while (!lastblock(copy, got));
-    endprogress(progress);
-    iocheck(dos_close(dst), "close", destination);
-}
-
-/// Appends the range of the open file to its own end, one block at a time.
-void copywithin(DosFile& f, std::string_view name, std::int64_t firstbyte, CopyState& copy) {
-    CopyProgress progress = startprogress(copy.length);
-    std::int64_t readpos = firstbyte - 1;
-    std::int64_t got = 0;
-    int blocks = 0;
-    do {
-        iocheck(dos_seek(f, readpos), "seek", name);
-        const std::int64_t count = readblock(f, name, copy, got);
-        readpos += got;
-        seekend(f, name);
-        writeblock(f, name, copy, count);
-        if (++blocks % BlocksPerLook == 0) {
-            showprogress(progress, copy.bytesread);
-        }
-    } while (!lastblock(copy, got));
-    endprogress(progress);
-    iocheck(dos_close(f), "close", name);
-}
-
-/// Ends the program with the fatal stop when the source holds fewer than `lastbyte` bytes.
-void checkrange(DosFile& f, std::string_view name, std::int64_t lastbyte) {
-    std::int64_t size = 0;
-    iocheck(dos_size(f, size), "size", name);
-    if (size < lastbyte) {
-        fatalstop();
+    } else if (const Fault fault = size_of(*dst, destination, at)) {
+        return failed(fault);
     }
+    PieceAppResult result = copy(src, source, first, length, *dst, destination, at, draw);
+    if (const Fault fault = close_dos(dst, destination); fault && result.end != AppendEnd::Failed) {
+        return failed(fault);
+    }
+    return result;
 }
 
 }  // namespace
 
-void pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t lastbyte,
-              std::string_view destination) {
-    const std::string_view src = source.substr(0, PathLimit);
-    const std::string_view dst = destination.substr(0, PathLimit);
-    CopyState copy;
-    copy.length = lastbyte - firstbyte + 1;
-
-    DosFile f;
-    if (src == dst) {
-        // Appending to its own end writes to the source too.
-        iocheck(dos_open_readwrite(f, src, 1), "reset", src);
-        checkrange(f, src, lastbyte);
-        copywithin(f, src, firstbyte, copy);
-        return;
+PieceAppResult pieceappfrom(platform::File& source, std::string_view sourcename,
+                            std::int64_t firstbyte, std::int64_t lastbyte,
+                            std::string_view destination, ProgressDraw draw) {
+    std::int64_t size = 0;
+    if (const Fault fault = size_of(source, sourcename, size)) {
+        return failed(fault);
     }
-    iocheck(dos_open_read(f, src, 1), "reset", src);
-    checkrange(f, src, lastbyte);
-    copyacross(f, src, firstbyte, dst, copy);
-    iocheck(dos_close(f), "close", src);
+    if (size < lastbyte) {
+        return {AppendEnd::BeyondSource, {}};
+    }
+    return append_to(source, sourcename, firstbyte, lastbyte - firstbyte + 1,
+                     destination.substr(0, platform::PathLimit), draw);
 }
 
-void pieceappfrom(DosFile& source, std::string_view sourcename, std::int64_t firstbyte,
-                  std::int64_t lastbyte, std::string_view destination) {
-    CopyState copy;
-    copy.length = lastbyte - firstbyte + 1;
-    checkrange(source, sourcename, lastbyte);
-    copyacross(source, sourcename, firstbyte, destination.substr(0, PathLimit), copy);
+PieceAppResult pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t lastbyte,
+                        std::string_view destination, ProgressDraw draw) {
+    const std::string_view src = source.substr(0, platform::PathLimit);
+    const std::string_view dst = destination.substr(0, platform::PathLimit);
+    FileHandle f;
+    const bool within = src == dst;
+    if (const Fault fault = open_dos(src, f, within)) {
+        return failed(fault);
+    }
+    if (!within) {
+        PieceAppResult result = pieceappfrom(*f, src, firstbyte, lastbyte, dst, draw);
+        if (const Fault fault = close_dos(f, src); fault && result.end != AppendEnd::Failed) {
+            return failed(fault);
+        }
+        return result;
+    }
+    // Appending to its own end: the range lies wholly before the end, so
+    // the bytes this copy adds are never read as part of it.
+    std::int64_t size = 0;
+    if (const Fault fault = size_of(*f, src, size)) {
+        return failed(fault);
+    }
+    if (size < lastbyte) {
+        return {AppendEnd::BeyondSource, {}};
+    }
+    PieceAppResult result = copy(*f, src, firstbyte, lastbyte - firstbyte + 1, *f, src, size, draw);
+    if (const Fault fault = close_dos(f, src); fault && result.end != AppendEnd::Failed) {
+        return failed(fault);
+    }
+    return result;
+}
+
+Fault writeheader(std::string_view path, const PieceHeaderRecord& header) {
+    FileHandle f;
+    if (const Fault fault = create_dos(path, f, platform::Replace::Empty)) {
+        return fault;
+    }
+    PieceHeaderRecord unflagged = header;
+    unflagged.LastPiece = 0;
+    if (const int err = platform::write_at(*f, 0, &unflagged, sizeof unflagged)) {
+        return {err, Operation::Write, std::string(path)};
+    }
+    return close_dos(f, path);
+}
+
+Fault flaglast(std::string_view path) {
+    FileHandle f;
+    if (const Fault fault = open_dos(path, f, true)) {
+        return fault;
+    }
+    if (const Fault fault = flag_last(*f, path)) {
+        return fault;
+    }
+    return close_dos(f, path);
+}
+
+Fault readheader(std::string_view path, PieceHeaderRecord& header) {
+    FileHandle f;
+    if (const Fault fault = open_dos(path, f, false)) {
+        return fault;
+    }
+    std::int64_t got = 0;
+    if (const int err = platform::read_at(*f, 0, &header, sizeof header, got)) {
+        return {err, Operation::Read, std::string(path)};
+    }
+    if (got < static_cast<std::int64_t>(sizeof header)) {
+        return {0, Operation::Read, std::string(path), ShortRead};
+    }
+    return close_dos(f, path);
 }
 
 }  // namespace tandrel::pieces

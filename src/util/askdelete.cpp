@@ -10,7 +10,7 @@ namespace tandrel::util {
 using namespace tandrel::dialogue;
 using namespace tandrel::platform;
 
-void askdelete(std::string_view name, bool& answer) {
+void askdelete(std::string_view name, bool& answer, Fault& failure) {
     const std::string path(name.substr(0, PathLimit));
     answer = true;
     if (!canopen(path)) {
@@ -25,7 +25,7 @@ void askdelete(std::string_view name, bool& answer) {
         answer = false;
         return;
     }
-    if (!deletefile(path)) {
+    if (!deletefile(path, failure)) {
         con_writeln("Could not delete " + path);
     }
 }

@@ -3,14 +3,13 @@
 #include "dialogue/dialogue.h"
 #include "platform/console/console.h"
 #include "platform/drives/drives.h"
-#include "platform/program/program.h"
 
 namespace tandrel::util {
 
 using namespace tandrel::dialogue;
 using namespace tandrel::platform;
 
-void checkfreespace(std::string_view destination, std::int64_t needed) {
+bool checkfreespace(std::string_view destination, std::int64_t needed) {
     // An empty destination is the source's own directory given as a bare
     // name, which lies on the current drive.
     const int drive = destination.empty() ? 0 : drivenum(destination.front());
@@ -19,7 +18,7 @@ void checkfreespace(std::string_view destination, std::int64_t needed) {
     con_writenum(freebytes);
     if (freebytes >= needed) {
         con_writeln(" ok");
-        return;
+        return true;
     }
     con_writeln(" ERROR!");
     con_writeln("Not enough diskspace available to continue operation!");
@@ -28,7 +27,7 @@ void checkfreespace(std::string_view destination, std::int64_t needed) {
     con_writeln(" bytes free on specified drive.");
     con_writeln("Push <<ENTER>> to exit program and make space free!");
     con_readline();
-    program_halt(0);
+    return false;
 }
 
 }  // namespace tandrel::util

@@ -5,9 +5,11 @@
 
 namespace tandrel::util {
 
-/// Returns when the drive of `destination` (its first letter; the current
-/// drive for an empty path) has at least `needed` free bytes; otherwise says
-/// so, waits for ENTER and ends the program with exit code 0.
-void checkfreespace(std::string_view destination, std::int64_t needed);
+/// Writes "Checking free size... " and the free bytes of the drive of
+/// `destination` (its first letter; the current drive for an empty path),
+/// then " ok" and true when it has at least `needed`; otherwise " ERROR!",
+/// the message and a wait for ENTER, and false: the caller then ends the
+/// program (exit code 0).
+bool checkfreespace(std::string_view destination, std::int64_t needed);
 
 }  // namespace tandrel::util

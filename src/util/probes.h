@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/files/files.h"
+
 namespace tandrel::util {
 
 /// The name is an existing directory (a two-character name is tested with a backslash added).
@@ -15,16 +17,28 @@ bool canopen(std::string_view name);
 /// The file opens for reading: an existing regular file, read-only or on a
 /// write-protected medium included.
 bool canread(std::string_view name);
-/// The medium in the drive cannot be written (probe file "deleteme.tmp" in its root).
-bool WriteProtect(char letter);
+/// What the probe of a drive found.
+enum class Protection {
+    Writable,   ///< the probe file could be made (and was removed again)
+    Protected,  ///< the medium cannot be written
+    NoLetter,   ///< no drive letter was given: the fatal message is written
+};
+/// Whether the medium in the drive can be written (the probe file
+/// "deleteme.tmp" in its root). Given something other than a letter it
+/// writes "Fatal error in WriteProtect; no drive LETTER given" and waits for
+/// ENTER: the caller then ends the program. A failed removal of the probe
+/// after it was made is `failure`, which the caller reports.
+Protection WriteProtect(char letter, platform::Fault& failure);
 /// The read-only attribute is set; a failed query is reported in a line and gives false.
 bool dfreadonly(std::string_view name);
 /// Size in bytes; -1 when there is no such file.
 std::int64_t fnamesize(std::string_view name);
-/// Deletes the file after a check open; false (with a line) when it cannot be opened.
-bool deletefile(std::string_view name);
+/// Deletes the file after a check open; false (with a line) when it cannot be
+/// opened. A close or a deletion that fails after the check open is
+/// `failure` (the file may still be there), which the caller reports.
+bool deletefile(std::string_view name, platform::Fault& failure);
 /// Asks before deleting an existing file; `answer` is true when the caller may
-/// now create a file of that name.
-void askdelete(std::string_view name, bool& answer);
+/// now create a file of that name. A failed deletion as for `deletefile`.
+void askdelete(std::string_view name, bool& answer, platform::Fault& failure);
 
 }  // namespace tandrel::util

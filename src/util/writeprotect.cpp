@@ -3,7 +3,6 @@
 #include "dialogue/dialogue.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/program/program.h"
 #include "util/probes.h"
 
 namespace tandrel::util {
@@ -30,21 +29,21 @@ bool createprobe(const std::string& probe) {
 
 }  // namespace
 
-bool WriteProtect(char letter) {
+Protection WriteProtect(char letter, Fault& failure) {
     if (!driveletter(letter)) {
         errorline("Fatal error in WriteProtect; no drive LETTER given");
         con_write("Hit <<ENTER>> to exit...");
         con_readline();
-        program_halt(0);
+        return Protection::NoLetter;
     }
     const std::string probe = std::string(1, letter) + ":\\deleteme.tmp";
     if (!createprobe(probe)) {
-        return true;
+        return Protection::Protected;
     }
-    if (!deletefile(probe)) {
+    if (!deletefile(probe, failure)) {
         con_writeln("could not delete " + probe);
     }
-    return false;
+    return Protection::Writable;
 }
 
 }  // namespace tandrel::util

@@ -7,8 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
-#include "pieces/readheader.h"
+#include "pieces/series.h"
 #include "testdrives.h"
 
 using namespace tandrel::pieces;
@@ -28,14 +29,32 @@ const std::string& piecepath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 15) {
-        return 0;  // a short piece ends the program with error 100, as a unit test shows
-    }
-    std::ofstream(piecepath() + "/PIECE.PR1", std::ios::binary | std::ios::trunc)
+    const std::string path = piecepath() + "/PIECE.PR1";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    readheader("C:\\PIECE.PR1");
-    const bool expected = data[0] == 8 && std::memcmp(data + 1, "TANDRELX", 8) == 0;
-    if (validmagic() != expected || PieceHeader.LastPiece != data[14]) {
+    // The series reader of both front ends and the dialogue's header routine
+    // read the same bytes alike.
+    const PieceEntry entry = read_piece(path, "PIECE.PR1", 1);
+    const tandrel::platform::Fault fault = readheader("C:\\PIECE.PR1", PieceHeader);
+    const bool whole = size >= 15;
+    const bool expected = whole && data[0] == 8 && std::memcmp(data + 1, "TANDRELX", 8) == 0;
+    if (entry.sound() != expected || entry.file_size != static_cast<std::int64_t>(size)) {
+        std::abort();
+    }
+    if (!whole) {
+        // A short piece is a short read for the dialogue (error 100), and for
+        // the series reader truncated or foreign, never sound.
+        const bool begins =
+            size == 0 ||
+            (data[0] == 8 && std::memcmp(data + 1, "TANDRELX", size - 1 < 8 ? size - 1 : 8) == 0);
+        if (fault.dos != 100 ||
+            entry.state != (begins ? PieceState::Truncated : PieceState::Foreign)) {
+            std::abort();
+        }
+        return 0;
+    }
+    if (fault || validmagic() != expected || PieceHeader.LastPiece != data[14] ||
+        entry.last != (expected && data[14] == 1)) {
         std::abort();
     }
     return 0;

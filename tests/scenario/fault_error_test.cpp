@@ -115,7 +115,8 @@ TEST(FaultError, SourceThatShrankAtTheDestinationQuestionStopsTheCopierAtPieceTw
     copierstops(s, "C:\\SRC.pr2");
     EXPECT_TRUE(readbytes(source) == patternbytes(0, 600));
     EXPECT_TRUE(readbytes(tmp / "SRC.pr1") == cutsteps::header(false) + patternbytes(0, 501));
-    EXPECT_EQ(readbytes(tmp / "SRC.pr2"), cutsteps::header(true));  // its header only
+    // Its header only, not flagged last: the series is not complete.
+    EXPECT_EQ(readbytes(tmp / "SRC.pr2"), cutsteps::header(false));
 }
 
 TEST(FaultError, DirectoryFillingUpDuringACutIsADiskWriteError) {
@@ -136,8 +137,10 @@ TEST(FaultError, DirectoryFillingUpDuringACutIsADiskWriteError) {
     EXPECT_EQ(s.output().find(CutDone), std::string::npos);
     EXPECT_TRUE(readbytes(source) == patternbytes(0, 1000));
     EXPECT_TRUE(readbytes(d.path() / "SRC.pr1") == cutsteps::header(false) + patternbytes(0, 501));
-    // Piece 2 holds what fitted on the medium: its header and 479 data bytes.
-    EXPECT_TRUE(readbytes(d.path() / "SRC.pr2") == cutsteps::header(true) + patternbytes(501, 479));
+    // Piece 2 holds what fitted on the medium: its header, not flagged last,
+    // and 479 data bytes.
+    EXPECT_TRUE(readbytes(d.path() / "SRC.pr2") ==
+                cutsteps::header(false) + patternbytes(501, 479));
 }
 
 TEST(FaultError, DiskThatShrankAfterItWasMeasuredIsADiskWriteError) {

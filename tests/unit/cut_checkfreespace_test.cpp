@@ -49,12 +49,12 @@ TEST_F(CheckFreeSpace, EnoughRoomPassesWithOk) {
     for (const Case& t : cases) {
         SCOPED_TRACE(t.destination);
         TestConsole console("");
-        checkfreespace(t.destination, t.needed);
+        EXPECT_TRUE(checkfreespace(t.destination, t.needed));
         EXPECT_EQ(console.text(), t.shown);
     }
 }
 
-TEST_F(CheckFreeSpace, TooLittleRoomEndsTheProgram) {
+TEST_F(CheckFreeSpace, TooLittleRoomIsRefusedAfterItsMessageAndENTER) {
     struct Case {
         const char* destination;
         std::int64_t needed;
@@ -68,17 +68,14 @@ TEST_F(CheckFreeSpace, TooLittleRoomEndsTheProgram) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.destination);
-        EXPECT_EXIT(
-            {
-                screentostderr("\n");
-                checkfreespace(t.destination, t.needed);
-            },
-            ::testing::ExitedWithCode(0),
-            std::string("Checking free size\\.\\.\\. ") + t.shown +
-                " ERROR!\nNot enough diskspace available to continue operation!\nYou need " +
-                std::to_string(t.needed) +
-                " bytes free on specified drive\\.\nPush <<ENTER>> to exit program and make "
-                "space free!");
+        TestConsole console("\n");
+        EXPECT_FALSE(checkfreespace(t.destination, t.needed));
+        EXPECT_EQ(console.text(),
+                  std::string("Checking free size... ") + t.shown +
+                      " ERROR!\nNot enough diskspace available to continue operation!\nYou need " +
+                      std::to_string(t.needed) +
+                      " bytes free on specified drive.\nPush <<ENTER>> to exit program and make "
+                      "space free!\n\n");
     }
 }
 

@@ -4,9 +4,8 @@
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
-#include "pieces/readheader.h"
-#include "pieces/writeheader.h"
 #include "platform/dos/dos.h"
+#include "platform/files/files.h"
 #include "readbytes.h"
 #include "tempdir.h"
 #include "testconsole.h"
@@ -36,11 +35,19 @@ std::string headerbytes(char last) {
            last;
 }
 
+/// The DOS error number a fault ends the dialogue with.
+int dosnumber(const Fault& fault) {
+    return fault.dos != 0 ? fault.dos : dos_error(fault.error, -1);
+}
+
 TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
     prepareheader();
-    writeheader("C:\\FIRST.PR1");
+    ASSERT_FALSE(writeheader("C:\\FIRST.PR1", PieceHeader));
     PieceHeader.LastPiece = 1;
-    writeheader("C:\\LAST.PR2");
+    ASSERT_FALSE(writeheader("C:\\LAST.PR2", PieceHeader));
+    // The last piece is flagged only once its data is in.
+    EXPECT_EQ(readbytes(dir / "LAST.PR2"), headerbytes(0));
+    ASSERT_FALSE(flaglast("C:\\LAST.PR2"));
 
     const struct {
         const char* name;
@@ -60,7 +67,7 @@ TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
 TEST_F(PieceHeaderFile, WriteheaderReplacesAnExistingFile) {
     writebytes(dir / "OLD.PR1", seededbytes(1000));
     prepareheader();
-    writeheader("C:\\OLD.PR1");
+    ASSERT_FALSE(writeheader("C:\\OLD.PR1", PieceHeader));
     EXPECT_EQ(readbytes(dir / "OLD.PR1"), headerbytes(0));
 }
 
@@ -76,8 +83,11 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
         const std::int64_t last = n == count ? size : n * length;
         PieceHeader.LastPiece = n == count ? 1 : 0;
         const std::string piece = "C:\\SERIES" + piecesuffix(n);
-        writeheader(piece);
-        pieceapp("C:\\SERIES.DAT", first, last, piece);
+        EXPECT_FALSE(writeheader(piece, PieceHeader));
+        EXPECT_EQ(pieceapp("C:\\SERIES.DAT", first, last, piece).end, AppendEnd::Appended);
+        if (PieceHeader.LastPiece == 1) {
+            EXPECT_FALSE(flaglast(piece));
+        }
     }
 
     prepareheader();
@@ -85,14 +95,15 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
     read = 0;
     for (int n = 1; n <= 99; ++n) {
         const std::string piece = "C:\\SERIES" + piecesuffix(n);
-        readheader(piece);
+        EXPECT_FALSE(readheader(piece, PieceHeader));
         if (!validmagic()) {
             break;
         }
         ++read;
         const auto piecesize = static_cast<std::int64_t>(
             std::filesystem::file_size(dir / ("SERIES" + piecesuffix(n))));
-        pieceapp(piece, HeaderSize + 1, piecesize, "C:\\REBUILT.DAT");
+        EXPECT_EQ(pieceapp(piece, HeaderSize + 1, piecesize, "C:\\REBUILT.DAT").end,
+                  AppendEnd::Appended);
         if (PieceHeader.LastPiece == 1) {
             break;
         }
@@ -151,7 +162,7 @@ TEST_F(PieceHeaderFile, OnlyTheExactMagicIsValid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writebytes(dir / "TEST.PR1", c.header + "data");
-        readheader("C:\\TEST.PR1");
+        ASSERT_FALSE(readheader("C:\\TEST.PR1", PieceHeader));
         EXPECT_EQ(validmagic(), c.valid);
         EXPECT_EQ(PieceHeader.LastPiece, 1);
     }
@@ -161,40 +172,45 @@ TEST_F(PieceHeaderFile, AHeaderOnlyPieceAppendsNothing) {
     writebytes(dir / "EMPTY.PR1", headerbytes(1));
     writebytes(dir / "REBUILT.DAT", "before");
 
-    readheader("C:\\EMPTY.PR1");
+    ASSERT_FALSE(readheader("C:\\EMPTY.PR1", PieceHeader));
     ASSERT_TRUE(validmagic());
-    pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\REBUILT.DAT");
-    pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\NEW.DAT");
+    EXPECT_EQ(pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\REBUILT.DAT").end,
+              AppendEnd::Appended);
+    EXPECT_EQ(pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\NEW.DAT").end,
+              AppendEnd::Appended);
 
     EXPECT_EQ(readbytes(dir / "REBUILT.DAT"), "before");
     EXPECT_TRUE(std::filesystem::exists(dir / "NEW.DAT"));
     EXPECT_EQ(readbytes(dir / "NEW.DAT"), "");
 }
 
-TEST_F(PieceHeaderFile, FailuresEndTheProgramWithTheirErrorNumber) {
+TEST_F(PieceHeaderFile, FailuresComeBackWithTheirErrorNumberOperationAndFile) {
     TempDir full;
     writebytes(dir / "SHORT.PR1", headerbytes(1).substr(0, 10));
     set_test_drives({{'C', dir.path().string()}, {'D', full.path().string(), 10}});
     prepareheader();
-
-    EXPECT_EXIT(
-        {
-            screentostderr("\n");
-            readheader("C:\\SHORT.PR1");
-        },
-        ::testing::ExitedWithCode(100), "Runtime error 100");
-    EXPECT_EXIT(
-        {
-            screentostderr("\n");
-            readheader("C:\\MISSING.PR1");
-        },
-        ::testing::ExitedWithCode(2), "Runtime error 2");
-    EXPECT_EXIT(
-        {
-            screentostderr("\n");
-            writeheader("D:\\PIECE.PR1");
-        },
-        ::testing::ExitedWithCode(101), "Runtime error 101");
+    const struct {
+        const char* what;
+        Fault fault;
+        int number;
+        Operation operation;
+        const char* file;
+    } cases[] = {
+        {"a file shorter than a header", readheader("C:\\SHORT.PR1", PieceHeader), 100,
+         Operation::Read, "C:\\SHORT.PR1"},
+        {"no such file", readheader("C:\\MISSING.PR1", PieceHeader), 2, Operation::Open,
+         "C:\\MISSING.PR1"},
+        {"a full medium", writeheader("D:\\PIECE.PR1", PieceHeader), 101, Operation::Write,
+         "D:\\PIECE.PR1"},
+        {"no such directory", writeheader("C:\\NODIR\\PIECE.PR1", PieceHeader), 3,
+         Operation::Create, "C:\\NODIR\\PIECE.PR1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dosnumber(c.fault), c.number);
+        EXPECT_EQ(c.fault.operation, c.operation);
+        EXPECT_EQ(c.fault.file, c.file);
+    }
 }
 
 }  // namespace

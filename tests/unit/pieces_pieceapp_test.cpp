@@ -6,6 +6,7 @@
 #include "pattern.h"
 #include "pieces/pieceapp.h"
 #include "platform/dos/dos.h"
+#include "platform/files/files.h"
 #include "readbytes.h"
 #include "tempdir.h"
 #include "testconsole.h"
@@ -126,40 +127,47 @@ TEST_F(PieceApp, PositionsBeyond2GiBCopyExactly) {
               tail.substr(static_cast<std::size_t>(first - 1 - (size - 30000))));
 }
 
-TEST_F(PieceApp, RangeBeyondTheSourceIsTheFatalStop) {
+/// The DOS error number a fault ends the dialogue with.
+int dosnumber(const Fault& fault) {
+    return fault.dos != 0 ? fault.dos : dos_error(fault.error, -1);
+}
+
+TEST_F(PieceApp, RangeBeyondTheSourceLeavesTheDestinationAsItWas) {
     writebytes(dir / "SOURCE.DAT", seededbytes(5000));
     writebytes(dir / "DEST.DAT", "kept as it is");
 
-    EXPECT_EXIT(
-        {
-            screentostderr("\n");
-            pieceapp("C:\\SOURCE.DAT", 1, 5001, "C:\\DEST.DAT");
-        },
-        ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
-    EXPECT_EXIT(
-        {
-            screentostderr("\n");
-            pieceapp("C:\\SOURCE.DAT", 4000, 5001, "C:\\NEW.DAT");
-        },
-        ::testing::ExitedWithCode(0), "FATAL ERROR IN PIECEAPP");
+    EXPECT_EQ(pieceapp("C:\\SOURCE.DAT", 1, 5001, "C:\\DEST.DAT").end, AppendEnd::BeyondSource);
+    EXPECT_EQ(pieceapp("C:\\SOURCE.DAT", 4000, 5001, "C:\\NEW.DAT").end, AppendEnd::BeyondSource);
 
     EXPECT_EQ(readbytes(dir / "DEST.DAT"), "kept as it is");
     EXPECT_FALSE(std::filesystem::exists(dir / "NEW.DAT"));
 }
 
-TEST_F(PieceApp, AMissingSourceIsARunTimeError) {
-    EXPECT_EXIT(
-        {
-            screentostderr("\n");
-            pieceapp("C:\\NOSUCH.DAT", 1, 1, "C:\\DEST.DAT");
-        },
-        ::testing::ExitedWithCode(2), "");
+TEST_F(PieceApp, FailedOpensComeBackWithTheirErrorNumbers) {
+    writebytes(dir / "SOURCE.DAT", seededbytes(100));
+    writebytes(dir / "LOCKED.DAT", "read-only");
+    std::filesystem::permissions(dir / "LOCKED.DAT", std::filesystem::perms::owner_read);
+    const struct {
+        const char* what;
+        PieceAppResult result;
+        int number;
+        const char* file;
+    } cases[] = {
+        {"a missing source", pieceapp("C:\\NOSUCH.DAT", 1, 1, "C:\\DEST.DAT"), 2, "C:\\NOSUCH.DAT"},
+        {"a destination that exists and cannot be opened",
+         pieceapp("C:\\SOURCE.DAT", 1, 100, "C:\\LOCKED.DAT"), 5, "C:\\LOCKED.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.result.end, AppendEnd::Failed);
+        EXPECT_EQ(dosnumber(c.result.fault), c.number);
+        EXPECT_EQ(c.result.fault.file, c.file);
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "DEST.DAT"));
+    EXPECT_EQ(readbytes(dir / "LOCKED.DAT"), "read-only");
 }
 
 TEST(PieceAppFullMedium, AWriteThatDoesNotFitIsError101) {
-    // The medium fills up while the copy is still buffered (noticed when the
-    // file is closed) or after some of it has been written out.
     const struct {
         std::int64_t size;
         std::int64_t capacity;
@@ -171,12 +179,10 @@ TEST(PieceAppFullMedium, AWriteThatDoesNotFitIsError101) {
         writebytes(source / "SOURCE.DAT", seededbytes(c.size));
         set_test_drives({{'C', source.path().string()}, {'D', medium.path().string(), c.capacity}});
 
-        EXPECT_EXIT(
-            {
-                screentostderr("\n");
-                pieceapp("C:\\SOURCE.DAT", 1, c.size, "D:\\PIECE.PR1");
-            },
-            ::testing::ExitedWithCode(101), "Runtime error 101 in [a-z]+ of D:.PIECE.PR1");
+        const PieceAppResult result = pieceapp("C:\\SOURCE.DAT", 1, c.size, "D:\\PIECE.PR1");
+        EXPECT_EQ(result.end, AppendEnd::Failed);
+        EXPECT_EQ(dosnumber(result.fault), 101);
+        EXPECT_EQ(result.fault.file, "D:\\PIECE.PR1");
         EXPECT_LE(static_cast<std::int64_t>(std::filesystem::file_size(medium / "PIECE.PR1")),
                   c.capacity);
     }

@@ -15,6 +15,7 @@
 #include "util/probes.h"
 
 using namespace tandrel::util;
+using tandrel::platform::Fault;
 
 namespace {
 
@@ -108,14 +109,18 @@ TEST_F(Probes, FnamesizeCutsTheNameTo79Characters) {
 
 TEST_F(Probes, DeletefileDeletesAnOrdinaryFile) {
     TestConsole console("");
-    EXPECT_TRUE(deletefile("C:\\FILE.TXT"));
+    Fault failure;
+    EXPECT_TRUE(deletefile("C:\\FILE.TXT", failure));
+    EXPECT_FALSE(failure);
     EXPECT_FALSE(fs::exists(c.path() / "FILE.TXT"));
     EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(Probes, DeletefileKeepsAReadOnlyFile) {
     TestConsole console("");
-    EXPECT_FALSE(deletefile("C:\\RO.TXT"));
+    Fault failure;
+    EXPECT_FALSE(deletefile("C:\\RO.TXT", failure));
+    EXPECT_FALSE(failure);
     EXPECT_EQ(readbytes(c.path() / "RO.TXT"), "read only");
     EXPECT_EQ(console.text(), "Cannot find C:\\RO.TXT or it is readonly... delete failed!\n");
 }
@@ -149,7 +154,9 @@ TEST_F(Probes, AskdeleteAsksAboutAnExistingFile) {
             t.name == std::string("C:\\RO.TXT") ? c.path() / "RO.TXT" : c.path() / "FILE.TXT";
         TestConsole console(t.keys);
         bool answer = !t.answer;
-        askdelete(t.name, answer);
+        Fault failure;
+        askdelete(t.name, answer, failure);
+        EXPECT_FALSE(failure);
         EXPECT_EQ(answer, t.answer);
         EXPECT_EQ(console.text(), t.screen);
         EXPECT_EQ(console.bells(), t.screen.empty() ? 0 : 1);
@@ -173,7 +180,8 @@ class WriteProtectProbe : public ::testing::Test {
 TEST_F(WriteProtectProbe, ProtectedMediumIsTrue) {
     usedrive(true);
     TestConsole console("");
-    EXPECT_TRUE(WriteProtect('A'));
+    Fault failure;
+    EXPECT_EQ(WriteProtect('A', failure), Protection::Protected);
     EXPECT_FALSE(fs::exists(probe()));
     EXPECT_EQ(console.text(), "");
 }
@@ -184,7 +192,9 @@ TEST_F(WriteProtectProbe, WritableMediumIsFalseAndLeavesNoProbe) {
         SCOPED_TRACE(letter);
         writebytes(probe(), "an older probe");
         TestConsole console("");
-        EXPECT_FALSE(WriteProtect(letter));
+        Fault failure;
+        EXPECT_EQ(WriteProtect(letter, failure), Protection::Writable);
+        EXPECT_FALSE(failure);
         EXPECT_FALSE(fs::exists(probe()));
         EXPECT_EQ(console.text(), "");
     }
@@ -192,14 +202,16 @@ TEST_F(WriteProtectProbe, WritableMediumIsFalseAndLeavesNoProbe) {
 
 TEST_F(WriteProtectProbe, MissingDriveIsTrue) {
     usedrive(false);
-    EXPECT_TRUE(WriteProtect('B'));
+    Fault failure;
+    EXPECT_EQ(WriteProtect('B', failure), Protection::Protected);
 }
 
 TEST_F(WriteProtectProbe, ReadOnlyProbeFileIsTrue) {
     usedrive(false);
     writebytes(probe(), "keep");
     makereadonly(probe());
-    EXPECT_TRUE(WriteProtect('A'));
+    Fault failure;
+    EXPECT_EQ(WriteProtect('A', failure), Protection::Protected);
     EXPECT_EQ(readbytes(probe()), "keep");
 }
 
@@ -208,22 +220,22 @@ TEST_F(WriteProtectProbe, PlantedLinkIsNotFollowed) {
     const fs::path target = c.path() / "precious.dat";
     writebytes(target, "do not touch");
     fs::create_symlink(target, probe());
-    EXPECT_TRUE(WriteProtect('A'));
+    Fault failure;
+    EXPECT_EQ(WriteProtect('A', failure), Protection::Protected);
     EXPECT_TRUE(fs::is_symlink(probe()));
     EXPECT_EQ(readbytes(target), "do not touch");
 }
 
-TEST_F(WriteProtectProbe, SomethingElseThanALetterEndsTheProgram) {
+TEST_F(WriteProtectProbe, SomethingElseThanALetterIsTheFatalMessage) {
     usedrive(false);
     for (char notaletter : {'1', ' ', ':'}) {
         SCOPED_TRACE(notaletter);
-        EXPECT_EXIT(
-            {
-                screentostderr("\n");
-                WriteProtect(notaletter);
-            },
-            ::testing::ExitedWithCode(0),
-            "Fatal error in WriteProtect; no drive LETTER given\nHit <<ENTER>> to exit\\.\\.\\.");
+        TestConsole console("\n");
+        Fault failure;
+        EXPECT_EQ(WriteProtect(notaletter, failure), Protection::NoLetter);
+        EXPECT_EQ(console.text(),
+                  "Fatal error in WriteProtect; no drive LETTER given\nHit <<ENTER>> to exit...\n");
+        EXPECT_EQ(console.bells(), 1);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/console/console.h"
 #include "platform/console/consolestate.h"
 #include "platform/console/terminal.h"
 #include "platform/program/program.h"
@@ -17,6 +18,18 @@ void consolecheckbreak() {
     if (terminal_breaksignal()) {
         consolebreak();
     }
+}
+
+void con_droptypeahead() {
+    ConsoleState& con = consolestate();
+    if (!con.terminal) {
+        return;
+    }
+    consolecheckbreak();
+    terminal_dropinput();
+    con.input.clear();
+    con.scan = -1;
+    con.aftercr = false;
 }
 
 void consolebreak() {

@@ -75,6 +75,12 @@ int con_readkey();
 /// bytes are kept.
 std::string con_readline();
 
+/// On a terminal: drops the keys typed before now, so that a question asked
+/// next is answered by a key pressed after it was asked (a Ctrl+C typed
+/// meanwhile still breaks). On a pipe nothing is dropped: scripted keys are
+/// read as given.
+void con_droptypeahead();
+
 /// The columns of the screen the UTF-8 `text` takes.
 int con_columns(std::string_view text);
 /// How many bytes of the UTF-8 `text` fill at most `columns` columns of the

@@ -109,6 +109,15 @@ int create_file(std::string_view path, Replace replace, FileHandle& f) {
     if (replace == Replace::Yes && unlink(name.c_str()) != 0 && errno != ENOENT) {
         return errno;
     }
+    if (replace == Replace::Empty) {
+        struct stat st {};
+        // Checked before the open, which would empty the file.
+        if (stat(name.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
+            return EACCES;
+        }
+        const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY;
+        return hold(open(name.c_str(), flags, 0666), std::move(file), f);
+    }
     const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
     return hold(open(name.c_str(), flags, 0666), std::move(file), f);
 }

@@ -33,7 +33,12 @@ struct FileInfo {
 /// True when both name the same file (device and inode).
 bool same_file(const FileInfo& a, const FileInfo& b);
 
-enum class Replace { No, Yes };
+/// What creating a file does to a file of that name: refuse it (No),
+/// unlink it first so that its data is never overwritten in place (Yes), or
+/// empty it in place as DOS does when it rewrites a file (Empty: a file
+/// without its owner's write bit, a directory or anything not a regular
+/// file is refused with EACCES, for every user).
+enum class Replace { No, Yes, Empty };
 
 /// Opens an existing file for reading. Never blocks: a FIFO or a device opens
 /// at once (the caller sees `regular` false in its info and refuses it);
@@ -124,12 +129,15 @@ inline constexpr int DirectoryError = EISDIR;
 enum class Operation { Open, Create, Read, Write, Close, Size, Sync, Remove, Rename, Lock };
 
 /// A failed file operation as a value: the host's error number, what was
-/// being done, and the file as the caller names it. No failure: `error` 0.
+/// being done, and the file as the caller names it. A failure of a DOS name
+/// or a DOS record file itself carries its DOS error number in `dos` (the
+/// host's number then is 0). No failure: both are 0.
 struct Fault {
     int error = 0;
     Operation operation = Operation::Open;
     std::string file;
-    explicit operator bool() const { return error != 0; }
+    int dos = 0;
+    explicit operator bool() const { return error != 0 || dos != 0; }
 };
 
 }  // namespace tandrel::platform
