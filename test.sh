@@ -5,29 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config libssl-dev libisal-dev libgtest-dev libgmock-dev libvterm-dev
-    groff-base mandoc bash-completion)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    if ! command -v apt-get >/dev/null; then
-        echo "test.sh: no apt-get here; install these first: ${missing[*]}" >&2
-        exit 1
-    fi
-    if ((EUID == 0)); then
-        as_root=()
-    elif command -v sudo >/dev/null; then
-        as_root=(sudo)
-    else
-        echo "test.sh: not root and no sudo; as root run: apt-get install ${missing[*]}" >&2
-        exit 1
-    fi
-    echo "test.sh: installing ${missing[*]}"
-    "${as_root[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
-fi
+. tools/packages.sh
+install_missing test.sh "${build_packages[@]}" libgtest-dev libgmock-dev libvterm-dev groff-base mandoc \
+    bash-completion
 
 cmake -B build -G Ninja -DTANDREL_TESTS=ON ${CI:+-DTANDREL_WERROR=ON}
 cmake --build build
