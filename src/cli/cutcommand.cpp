@@ -1,14 +1,16 @@
-#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/copydata.h"
 #include "cli/cutplan.h"
+#include "cli/progressline.h"
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
-#include "pieces/seriesheader.h"
-#include "pieces/sha256.h"
+#include "pieces/copier.h"
+#include "pieces/copyprogress.h"
+#include "pieces/hashlanes.h"
+#include "pieces/piecewrite.h"
 #include "platform/program/program.h"
 #include "util/typedpath.h"
 
@@ -19,18 +21,26 @@ using namespace tandrel::platform;
 
 namespace {
 
+/// Workers that hash the pieces beside the copy; one more hashes the whole
+/// file, which is one sequential hash and sets the pace.
+constexpr std::size_t PieceHashLanes = 2;
+
+/// The hashes of a cut, worked out beside its copy from the source itself.
+struct CutHashes {
+    std::unique_ptr<HashWorker> whole;
+    std::unique_ptr<HashLanes> pieces;
+};
+
 /// A cut under way: the files it made so far, removed again if it fails or
 /// a signal ends it.
 struct CutRun {
-    CutRun(const CliArgs& a, CutPlan& p) : args(a), plan(p) {}
+    CutRun(const CliArgs& a, CutPlan& p) : args(a), plan(p), line(p.info.size, draw_progress) {}
     const CliArgs& args;
     CutPlan& plan;
-    std::vector<char> buffer = copybuffer();
+    CopyBuffer buffer;
     ProgressLine line;
+    CutHashes hashes;
     std::vector<std::string> made;
-    Sha256 piecehash;
-    Sha256 wholehash;
-    ChecksumFile sums;
 };
 
 /// A name the cut writes is replaced only with -f.
@@ -38,69 +48,127 @@ Replace replacing(const CliArgs& args) {
     return args.force ? Replace::Yes : Replace::No;
 }
 
-/// Ends the progress line, reports the error of `path` and gives false.
-bool failed(CutRun& run, const std::string& path, int err) {
-    endline(run.line);
-    reporterror(path, err);
+/// Ends the progress line, reports `reason` for `path` and gives false.
+bool failed(CutRun& run, std::string_view path, std::string_view reason) {
+    run.line.end();
+    report(path, reason);
     return false;
 }
 
-/// Writes piece n: its header, then its stretch of the source.
-bool writepiece(CutRun& run, int n) {
-    const std::string& path = run.plan.pieces[static_cast<std::size_t>(n - 1)];
-    const std::int64_t offset = (n - 1) * run.plan.piecesize;
-    const std::int64_t length = std::min(run.plan.piecesize, run.plan.size - offset);
+bool failed_on(CutRun& run, const Fault& fault) {
+    return failed(run, fault.file, error_text(fault.error));
+}
+
+bool source_ended(CutRun& run) {
+    return failed(run, run.plan.file, "ended before its last byte: it changed while it was read");
+}
+
+/// Starts hashing each piece, its header included, and the whole file.
+void start_hashes(CutRun& run) {
+    File* source = run.plan.source.get();
+    std::vector<HashList> digests;
+    for (const PieceFile& p : run.plan.pieces) {
+        const Last last = p.piece.last ? Last::Yes : Last::No;
+        digests.push_back({{header_bytes(piece_header(last)), source, run.plan.file, p.piece.offset,
+                            p.piece.length}});
+    }
+    run.hashes.pieces = std::make_unique<HashLanes>(std::move(digests), PieceHashLanes);
+    run.hashes.whole = std::make_unique<HashWorker>(
+        std::vector<HashList>{{{"", source, run.plan.file, 0, run.plan.info.size}}});
+}
+
+/// The digest, or empty after reporting why it failed.
+std::string digest(CutRun& run, const HashResult& hash) {
+    if (hash.fault) {
+        failed_on(run, hash.fault);
+    } else if (hash.ended_early) {
+        source_ended(run);
+    }
+    return hash.hex;
+}
+
+/// Writes one piece: its header, its stretch of the source, and its last
+/// flag once its data is on the medium.
+bool write_piece(CutRun& run, const PieceFile& p) {
     FileHandle piece;
-    if (const int err = create_file(path, replacing(run.args), piece)) {
-        return failed(run, path, err);
+    const Fault created = create_piece(p.path, p.path, replacing(run.args), piece);
+    if (piece) {
+        run.made.push_back(p.path);
+        remove_on_signal(p.path);
     }
-    run.made.push_back(path);
-    remove_on_signal(path);
-    const PieceHeaderRecord header = seriesheader(n == run.plan.count);
-    if (const int err = append(*piece, &header, sizeof header)) {
-        return failed(run, path, err);
+    if (created) {
+        return failed_on(run, created);
     }
-    run.piecehash.update(&header, sizeof header);
-    CopyJob job{run.plan.source.get(), run.plan.file, offset, length, piece.get(), path};
-    if (run.args.checksum) {
-        job.hash = &run.piecehash;
-        job.whole = &run.wholehash;
+    CopyJob job;
+    job.source = run.plan.source.get();
+    job.source_name = run.plan.file;
+    job.offset = p.piece.offset;
+    job.length = p.piece.length;
+    job.destination = piece.get();
+    job.destination_name = p.path;
+    job.at = HeaderBytes;
+    job.progress = &run.line;
+    const CopyResult copied = copy_range(job, run.buffer);
+    if (copied.end == CopyEnd::Failed) {
+        return failed_on(run, copied.fault);
     }
-    if (!copydata(job, run.buffer, run.line)) {
-        return false;
+    if (copied.end == CopyEnd::SourceEnded) {
+        return source_ended(run);
+    }
+    if (p.piece.last) {
+        if (const Fault fault = flag_last(*piece, p.path)) {
+            return failed_on(run, fault);
+        }
     }
     if (const int err = close_file(piece)) {
-        return failed(run, path, err);
-    }
-    if (run.args.checksum) {
-        run.sums.pieces.push_back({util::last_component(path), run.piecehash.hex()});
+        return failed(run, p.path, error_text(err));
     }
     if (run.args.verbose) {
-        reportline("made " + path + ", " + std::to_string(length) + " data bytes" +
-                   (n == run.plan.count ? ", the last" : ""));
+        reportline("made " + p.path + ", " + std::to_string(p.piece.length) + " data bytes" +
+                   (p.piece.last ? ", the last" : ""));
     }
     return true;
 }
 
+/// The text of NAME.sha256 from the hashes, or empty after reporting.
+bool sums_text(CutRun& run, std::string& text) {
+    ChecksumFile sums;
+    sums.name = run.plan.real_name;
+    sums.size = run.plan.info.size;
+    sums.piecedata = run.plan.layout.piece_size;
+    sums.hash = digest(run, run.hashes.whole->wait(0));
+    if (sums.hash.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < run.plan.pieces.size(); ++i) {
+        const std::string hash = digest(run, run.hashes.pieces->wait(i));
+        if (hash.empty()) {
+            return false;
+        }
+        sums.pieces.push_back({util::last_component(run.plan.pieces[i].path), hash});
+    }
+    text = checksumtext(sums);
+    return true;
+}
+
 /// Writes NAME.sha256 beside the pieces.
-bool writesums(CutRun& run) {
-    run.sums.name = run.plan.realname;
-    run.sums.size = run.plan.size;
-    run.sums.hash = run.wholehash.hex();
-    run.sums.piecedata = run.plan.piecesize;
-    const std::string text = checksumtext(run.sums);
-    const std::string& path = run.plan.sumpath;
+bool write_sums(CutRun& run) {
+    std::string text;
+    if (!sums_text(run, text)) {
+        return false;
+    }
+    const std::string& path = run.plan.sums_path;
     FileHandle f;
     if (const int err = create_file(path, replacing(run.args), f)) {
-        return failed(run, path, err);
+        return failed(run, path, error_text(err));
     }
     run.made.push_back(path);
     remove_on_signal(path);
     if (const int err = append(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
-        return failed(run, path, err);
+        return failed(run, path, error_text(err));
     }
     if (const int err = close_file(f)) {
-        return failed(run, path, err);
+        return failed(run, path, error_text(err));
     }
     if (run.args.verbose) {
         reportline("made " + path);
@@ -108,20 +176,22 @@ bool writesums(CutRun& run) {
     return true;
 }
 
-bool writeall(CutRun& run) {
-    if (run.plan.stalesums) {
-        if (const int err = remove_file(run.plan.sumpath)) {
-            return failed(run, run.plan.sumpath, err);
+bool write_all(CutRun& run) {
+    if (run.plan.stale_sums) {
+        if (const int err = remove_file(run.plan.sums_path)) {
+            return failed(run, run.plan.sums_path, error_text(err));
         }
     }
-    run.line = startline(run.plan.size);
-    for (int n = 1; n <= run.plan.count; ++n) {
-        if (!writepiece(run, n)) {
+    if (run.args.checksum) {
+        start_hashes(run);
+    }
+    for (const PieceFile& p : run.plan.pieces) {
+        if (!write_piece(run, p)) {
             return false;
         }
     }
-    endline(run.line);
-    return !run.args.checksum || writesums(run);
+    run.line.end();
+    return !run.args.checksum || write_sums(run);
 }
 
 }  // namespace
@@ -132,7 +202,7 @@ int cutcommand(const CliArgs& args) {
         return ExitFailure;
     }
     CutRun run(args, plan);
-    if (writeall(run)) {
+    if (write_all(run)) {
         keep_on_signal();
         return ExitSuccess;
     }

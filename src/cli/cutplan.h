@@ -1,27 +1,33 @@
 #pragma once
-// What a cut on the command line is to do, settled before anything is written.
+// What a cut on the command line is to do, settled before anything is
+// written: the source, held open, and the pieces it makes one after the
+// other, each with its stretch of the source and its file.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/cliargs.h"
+#include "pieces/cutplan.h"
 #include "platform/files/files.h"
 
 namespace tandrel::cli {
 
+/// One piece file of the cut: its number and stretch, and its path.
+struct PieceFile {
+    pieces::PlannedPiece piece;
+    std::string path;
+};
+
 struct CutPlan {
     std::string file;             ///< the source as named
-    std::string realname;         ///< its real file name
+    std::string real_name;        ///< its real file name
     platform::FileHandle source;  ///< held open from the checks to the end
     platform::FileInfo info;
-    std::int64_t size = 0;
-    std::int64_t piecesize = 0;  ///< data bytes of every piece but the last
-    std::int64_t count = 0;
+    pieces::CutLayout layout;
     std::string dir;
-    std::vector<std::string> pieces;  ///< the piece paths, in order
-    std::string sumpath;              ///< NAME.sha256 beside them
-    bool stalesums = false;           ///< a checksum file to remove (-f, no --checksum)
+    std::vector<PieceFile> pieces;  ///< in the order they are written
+    std::string sums_path;          ///< NAME.sha256 beside them
+    bool stale_sums = false;        ///< a checksum file to remove (-f, no --checksum)
 };
 
 /// Opens the source and checks everything the cut needs: the piece size and

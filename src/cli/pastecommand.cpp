@@ -6,6 +6,7 @@
 #include "cli/progressline.h"
 #include "cli/report.h"
 #include "pieces/copier.h"
+#include "pieces/copyprogress.h"
 #include "pieces/cutplan.h"
 #include "pieces/hashworker.h"
 #include "pieces/pieceopen.h"
@@ -19,25 +20,15 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// The progress line hearing of the bytes the copier moves.
-class LineProgress : public ProgressSink {
-  public:
-    explicit LineProgress(ProgressLine& line) : line_(line) {}
-    void advance(std::int64_t bytes) override { advanceline(line_, bytes); }
-
-  private:
-    ProgressLine& line_;
-};
-
 /// A paste under way: the file it writes, removed again if it fails or a
 /// signal ends it.
 struct PasteRun {
-    PasteRun(const CliArgs& a, const PastePlan& p) : args(a), plan(p) {}
+    PasteRun(const CliArgs& a, const PastePlan& p)
+        : args(a), plan(p), line(p.total, draw_progress) {}
     const CliArgs& args;
     const PastePlan& plan;
     CopyBuffer buffer;
     ProgressLine line;
-    LineProgress progress{line};
     FileHandle out;
     std::string written;  ///< the path being written ("" for standard output)
     std::int64_t at = 0;  ///< where the next piece's data goes in a file
@@ -47,7 +38,7 @@ struct PasteRun {
 };
 
 bool failed(PasteRun& run, const std::string& path, const std::string& reason) {
-    endline(run.line);
+    run.line.end();
     report(path, reason);
     return false;
 }
@@ -86,7 +77,7 @@ bool copy_piece(PasteRun& run, const PasteRead& read, File& piece) {
     const std::string out_name = run.out_name();
     job.destination_name = out_name;
     job.at = run.to_stdout() ? AtAppend : run.at;
-    job.progress = &run.progress;
+    job.progress = &run.line;
     const CopyResult copied = copy_range(job, run.buffer);
     if (copied.end == CopyEnd::Failed) {
         return failed_error(run, copied.fault.file, copied.fault.error);
@@ -143,13 +134,12 @@ bool paste_all(PasteRun& run) {
     if (!open_output(run)) {
         return false;
     }
-    run.line = startline(run.plan.total);
     for (const PasteRead& read : run.plan.reads) {
         if (!paste_piece(run, read)) {
             return false;
         }
     }
-    endline(run.line);
+    run.line.end();
     if (const int err = close_file(run.out)) {
         return failed_error(run, run.out_name(), err);
     }

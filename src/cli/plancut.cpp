@@ -1,12 +1,8 @@
 #include "cli/cutplan.h"
 
-#include <algorithm>
-
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
 #include "pieces/piecebase.h"
-#include "pieces/piececount.h"
-#include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 #include "platform/drives/drives.h"
 #include "util/typedpath.h"
@@ -18,9 +14,7 @@ using namespace tandrel::platform;
 
 namespace {
 
-constexpr std::int64_t Header = sizeof(PieceHeaderRecord);
-
-bool opensource(CutPlan& plan) {
+bool open_source(CutPlan& plan) {
     int err = open_read(plan.file, plan.source);
     if (err == 0) {
         err = file_info(*plan.source, plan.info);
@@ -37,29 +31,33 @@ bool opensource(CutPlan& plan) {
         report(plan.file, "not a regular file");
         return false;
     }
-    plan.size = plan.info.size;
-    if (plan.size < 2) {
+    if (plan.info.size < 2) {
         report(plan.file, "too small to cut: a file needs at least 2 bytes (it has " +
-                              std::to_string(plan.size) + ")");
+                              std::to_string(plan.info.size) + ")");
         return false;
     }
-    plan.realname = util::last_component(plan.file);
+    plan.real_name = util::last_component(plan.file);
     return true;
 }
 
 /// The piece size and count, with the limits of the dialogue's cuts.
-bool layout(const CliArgs& args, CutPlan& plan) {
-    plan.piecesize = args.piecesize > 0 ? args.piecesize : sizeforcount(plan.size, args.count);
-    plan.count = piececount(plan.size, plan.piecesize);
-    const std::string pieces = std::to_string(plan.piecesize) + " bytes";
-    if (plan.count > MaxPieces) {
-        report(plan.file, "would make " + std::to_string(plan.count) + " pieces of " + pieces +
-                              ": a series has at most " + std::to_string(MaxPieces));
-        return false;
-    }
-    if (args.piecesize > 0 && plan.count == 1) {
-        report(plan.file, "fits into one piece of " + pieces + ": a cut makes at least 2 pieces");
-        return false;
+bool lay_out(const CliArgs& args, CutPlan& plan) {
+    const std::int64_t size = plan.info.size;
+    plan.layout = args.piecesize > 0 ? layout_by_size(size, args.piecesize)
+                                     : layout_by_count(size, args.count);
+    const std::string pieces = std::to_string(plan.layout.piece_size) + " bytes";
+    switch (check_count(plan.layout,
+                        args.piecesize > 0 ? SinglePiece::Refused : SinglePiece::Allowed)) {
+        case CountCheck::TooMany:
+            report(plan.file, "would make " + std::to_string(plan.layout.count) + " pieces of " +
+                                  pieces + ": a series has at most " + std::to_string(MaxPieces));
+            return false;
+        case CountCheck::OnlyOne:
+            report(plan.file,
+                   "fits into one piece of " + pieces + ": a cut makes at least 2 pieces");
+            return false;
+        case CountCheck::Fine:
+            return true;
     }
     return true;
 }
@@ -75,76 +73,75 @@ bool destination(const CliArgs& args, CutPlan& plan) {
         report(plan.dir, "not a directory");
         return false;
     }
-    const std::string base = piecebase(plan.realname);
-    for (int n = 1; n <= plan.count; ++n) {
-        plan.pieces.push_back(util::join_path(plan.dir, base + piecesuffix(static_cast<int>(n))));
+    const std::string base = piecebase(plan.real_name);
+    for (int n = 1; n <= plan.layout.count; ++n) {
+        plan.pieces.push_back(
+            {planned_piece(plan.layout, n), util::join_path(plan.dir, base + piecesuffix(n))});
     }
-    plan.sumpath = util::join_path(plan.dir, checksumname(base));
+    plan.sums_path = util::join_path(plan.dir, checksumname(base));
     return true;
 }
 
 /// Checks a name the cut would write; `replaced` counts the bytes that -f
 /// frees. False after reporting why it may not be written.
-bool freename(const CliArgs& args, const CutPlan& plan, const std::string& path,
-              std::int64_t& replaced) {
-    FileInfo info;
-    const int err = path_info(path, info);
-    if (is_missing(err)) {
-        return true;
-    }
-    if (err != 0) {
-        reporterror(path, err);
-        return false;
-    }
-    if (same_file(info, plan.info)) {
-        report(path, "is the file being cut: a piece never replaces its source");
-        return false;
-    }
-    if (!info.regular) {
-        report(path, "exists and is not a regular file");
-        return false;
+bool free_name(const CliArgs& args, const CutPlan& plan, const std::string& path,
+               std::int64_t& replaced) {
+    const NameCheck check = check_name(path, plan.info);
+    switch (check.state) {
+        case NameState::Free:
+            return true;
+        case NameState::Unknown:
+            reporterror(path, check.error);
+            return false;
+        case NameState::TheSource:
+            report(path, "is the file being cut: a piece never replaces its source");
+            return false;
+        case NameState::NotRegular:
+            report(path, "exists and is not a regular file");
+            return false;
+        case NameState::Taken:
+            break;
     }
     if (!args.force) {
         report(path, "exists already (-f overwrites it)");
         return false;
     }
-    replaced += info.size;
+    replaced += check.size;
     return true;
 }
 
-bool freenames(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
-    for (const std::string& path : plan.pieces) {
-        if (!freename(args, plan, path, replaced)) {
+bool free_names(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
+    for (const PieceFile& piece : plan.pieces) {
+        if (!free_name(args, plan, piece.path, replaced)) {
             return false;
         }
     }
     FileInfo info;
-    const bool sumsthere = path_info(plan.sumpath, info) == 0;
-    if (!args.checksum && sumsthere && !args.force) {
-        report(plan.sumpath, "exists already and would not match the new pieces (-f removes it)");
+    const bool sums_there = path_info(plan.sums_path, info) == 0;
+    if (!args.checksum && sums_there && !args.force) {
+        report(plan.sums_path, "exists already and would not match the new pieces (-f removes it)");
         return false;
     }
-    plan.stalesums = !args.checksum && sumsthere;
-    return !args.checksum || freename(args, plan, plan.sumpath, replaced);
+    plan.stale_sums = !args.checksum && sums_there;
+    return !args.checksum || free_name(args, plan, plan.sums_path, replaced);
 }
 
-bool space(const CutPlan& plan, std::int64_t replaced) {
-    Space room;
-    if (const int err = space_of(plan.dir, room)) {
+bool room(const CutPlan& plan, std::int64_t replaced) {
+    Space space;
+    if (const int err = space_of(plan.dir, space)) {
         reporterror(plan.dir, err);
         return false;
     }
-    const std::int64_t biggest = Header + std::min(plan.piecesize, plan.size);
-    if (room.largest_file >= 0 && biggest > room.largest_file) {
-        report(plan.dir, "pieces of " + std::to_string(biggest) +
+    if (!pieces_fit_file_system(plan.layout, space.largest_file)) {
+        report(plan.dir, "pieces of " + std::to_string(largest_piece_file(plan.layout)) +
                              " bytes do not fit: its file system holds files of at most " +
-                             std::to_string(room.largest_file) + " bytes");
+                             std::to_string(space.largest_file) + " bytes");
         return false;
     }
-    const std::int64_t needed = plan.size + Header * plan.count - replaced;
-    if (room.free < needed) {
+    const std::int64_t needed = space_needed(plan.layout, replaced);
+    if (space.free < needed) {
         report(plan.dir, "not enough free space: " + std::to_string(needed) + " bytes needed, " +
-                             std::to_string(room.free) + " free");
+                             std::to_string(space.free) + " free");
         return false;
     }
     return true;
@@ -155,8 +152,8 @@ bool space(const CutPlan& plan, std::int64_t replaced) {
 bool plancut(const CliArgs& args, CutPlan& plan) {
     plan.file = args.file;
     std::int64_t replaced = 0;
-    return opensource(plan) && layout(args, plan) && destination(args, plan) &&
-           freenames(args, plan, replaced) && space(plan, replaced);
+    return open_source(plan) && lay_out(args, plan) && destination(args, plan) &&
+           free_names(args, plan, replaced) && room(plan, replaced);
 }
 
 }  // namespace tandrel::cli

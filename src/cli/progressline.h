@@ -1,24 +1,14 @@
 #pragma once
-// The progress line of a long command on standard error, when that is a
-// terminal: the dialogue's line, shown once the copy has run a second.
+// The progress line of a long command: the engine's line, drawn on standard
+// error when that is a terminal.
 
-#include <cstdint>
-
-#include "pieces/copyprogress.h"
+#include <string_view>
 
 namespace tandrel::cli {
 
-struct ProgressLine {
-    pieces::CopyProgress progress;
-    bool terminal = false;
-    std::int64_t done = 0;  ///< bytes copied so far
-};
-
-/// A line for a command that moves `total` bytes, starting now.
-ProgressLine startline(std::int64_t total);
-/// Counts `bytes` more and redraws the line when it is due.
-void advanceline(ProgressLine& line, std::int64_t bytes);
-/// Erases the line if it was drawn.
-void endline(ProgressLine& line);
+/// Draws a progress line's text on standard error when that is a terminal;
+/// the empty text erases it. The draw of the command line's
+/// pieces::ProgressLine.
+void draw_progress(std::string_view text);
 
 }  // namespace tandrel::cli

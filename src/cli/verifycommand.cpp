@@ -10,6 +10,7 @@
 #include "cli/report.h"
 #include "cli/serieswording.h"
 #include "pieces/checksumload.h"
+#include "pieces/copyprogress.h"
 #include "pieces/hashpool.h"
 #include "pieces/pieceopen.h"
 #include "platform/program/program.h"
@@ -97,17 +98,17 @@ void check_pieces(Verify& v) {
     }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MostHashThreads);
     HashPool pool(std::move(digests), threads);
-    ProgressLine line = startline(total);
+    ProgressLine line(total, draw_progress);
     for (const CheckedPiece& c : sound) {
         const std::string problem = piece_check(v, c, pool);
-        advanceline(line, c.piece->file_size);
+        line.advance(c.piece->file_size);
         if (!problem.empty()) {
-            endline(line);
+            line.end();
             report(c.piece->path, problem);
             ++v.problems;
         }
     }
-    endline(line);
+    line.end();
 }
 
 /// Names every piece its checksum file lists that is not there.

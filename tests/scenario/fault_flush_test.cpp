@@ -118,34 +118,68 @@ ProgramRun runlogged(const std::vector<std::string>& args, const fs::path& workd
     return run;
 }
 
-TEST(FaultFlush, TheCommandLinesPiecesOnARemovableDriveAreSyncedBeforeItEnds) {
+/// film.bin on C: and two places for its pieces: a stick (A:) and a
+/// directory on the host's own disk; the syncs of every run noted in `log`.
+struct TwoPlaces {
     TempDir tmp;
-    const fs::path log = tmp.path() / "sync.log";
-    const fs::path table = tmp.path() / "drives";
-    tmp.patterned("c/film.bin", 3000);
-    const fs::path stick = tmp.dir("stick");
-    const fs::path home = tmp.dir("c/out");
-    writedrivetable(table, {{'C', {tmp.path() / "c"}}, {'A', {stick}}});
-    for (const fs::path& dir : {stick, home}) {
+    fs::path log = tmp.path() / "sync.log";
+    fs::path table = tmp.path() / "drives";
+    fs::path stick = tmp.dir("stick");
+    fs::path home = tmp.dir("c/out");
+    TwoPlaces() {
+        tmp.patterned("c/film.bin", 3000);
+        writedrivetable(table, {{'C', {tmp.path() / "c"}}, {'A', {stick}}});
+    }
+    /// Cuts film.bin into 3 pieces in `dir`, with its checksum file.
+    void cut(const fs::path& dir) {
         const ProgramRun r =
             runlogged({"cut", "film.bin", "--pieces", "3", "--checksum", "-o", dir.string()},
                       tmp.path() / "c", table, log);
         ASSERT_EQ(r.exitcode, 0) << r.err;
     }
-    const auto lines = loglines(log);
+};
+
+TEST(FaultFlush, TheCommandLinesPiecesOnARemovableDriveAreSyncedBeforeItEnds) {
+    TwoPlaces places;
+    for (const fs::path& dir : {places.stick, places.home}) {
+        places.cut(dir);
+    }
+    const auto lines = loglines(places.log);
     for (const std::string name : {"film.pr1", "film.pr2", "film.pr3", "film.sha256"}) {
         SCOPED_TRACE(name);
-        const std::string onstick = (stick / name).string();
+        const std::string onstick = (places.stick / name).string();
         const std::size_t written = findlast(lines, "write " + onstick, lines.size());
         ASSERT_LT(written, lines.size()) << "written on the stick";
         EXPECT_LT(findexact(lines, "sync " + onstick, written), lines.size())
             << "synced after its last write";
-        EXPECT_EQ(findexact(lines, "sync " + (home / name).string(), 0), lines.size())
-            << "the host's own disk is left to the host";
+        if (name != "film.pr3") {
+            EXPECT_EQ(findexact(lines, "sync " + (places.home / name).string(), 0), lines.size())
+                << "the host's own disk is left to the host";
+        }
     }
-    EXPECT_LT(findexact(lines, "sync " + stick.string(), 0), lines.size())
+    EXPECT_LT(findexact(lines, "sync " + places.stick.string(), 0), lines.size())
         << "the directory that holds their entries synced too";
-    EXPECT_EQ(findexact(lines, "sync " + home.string(), 0), lines.size());
+}
+
+TEST(FaultFlush, TheCommandLineFlagsItsLastPieceOnlyOnceItsDataIsDurable) {
+    // The last piece's header goes in unflagged; its flag is the last write
+    // to it, after a sync of its data, and is synced itself. An interrupted
+    // cut can then never leave a short piece that claims to end the series.
+    TwoPlaces places;
+    for (const fs::path& dir : {places.stick, places.home}) {
+        SCOPED_TRACE(dir);
+        fs::remove(places.log);
+        places.cut(dir);
+        const auto lines = loglines(places.log);
+        const std::string last = (dir / "film.pr3").string();
+        const std::size_t flag = findlast(lines, "write " + last, lines.size());
+        ASSERT_LT(flag, lines.size());
+        const std::size_t before = findlast(lines, "write " + last, flag);
+        ASSERT_LT(before, flag) << "the header is written before the flag";
+        EXPECT_LT(findexact(lines, "sync " + last, before), flag) << "the data synced first";
+        EXPECT_LT(findexact(lines, "sync " + last, flag), lines.size()) << "and the flag after it";
+        EXPECT_EQ(readbytes(dir / "film.pr3")[14], '\1');
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pattern.h"
+#include "pieces/hashlanes.h"
 #include "pieces/hashpool.h"
 #include "pieces/hashworker.h"
 #include "pieces/sha256.h"
@@ -48,22 +49,44 @@ TEST(HashWorker, AFileThatEndsEarlyFailsItsDigestAndTheRest) {
     EXPECT_FALSE(worker.wait(1).ok());
 }
 
+/// Seven overlapping stretches of the file, each behind its number.
+std::vector<pieces::HashList> seven_digests(const platform::FileHandle& f) {
+    std::vector<pieces::HashList> digests;
+    for (int i = 0; i < 7; ++i) {
+        digests.push_back({{std::to_string(i), f.get(), "src", i * 100'000, 300'000}});
+    }
+    return digests;
+}
+
+/// Waits for the seven digests out of their order, one of them twice.
+template <typename Hashes>
+void expect_seven(Hashes& hashes, const std::string& data) {
+    EXPECT_EQ(hashes.size(), 7u);
+    for (std::size_t i : {0u, 1u, 5u, 2u, 6u, 3u, 4u, 5u}) {
+        EXPECT_EQ(hashes.wait(i).hex, sha(std::to_string(i) + data.substr(i * 100'000, 300'000)))
+            << i;
+    }
+}
+
 TEST(HashPool, GivesEveryDigestWhateverTheOrderAndTheWindow) {
     TempDir dir;
     const std::string data = seededbytes(2'000'000);
     const platform::FileHandle f = source(dir, data);
     for (std::size_t ahead : {0u, 1u, 3u, 20u}) {
         SCOPED_TRACE(ahead);
-        std::vector<pieces::HashList> digests;
-        for (int i = 0; i < 7; ++i) {
-            digests.push_back({{std::to_string(i), f.get(), "src", i * 100'000, 300'000}});
-        }
-        pieces::HashPool pool(digests, ahead);
-        EXPECT_EQ(pool.size(), 7u);
-        for (std::size_t i : {0u, 1u, 5u, 2u, 6u, 3u, 4u, 5u}) {
-            EXPECT_EQ(pool.wait(i).hex, sha(std::to_string(i) + data.substr(i * 100'000, 300'000)))
-                << i;
-        }
+        pieces::HashPool pool(seven_digests(f), ahead);
+        expect_seven(pool, data);
+    }
+}
+
+TEST(HashLanes, GivesEveryDigestWhateverTheNumberOfLanes) {
+    TempDir dir;
+    const std::string data = seededbytes(2'000'000);
+    const platform::FileHandle f = source(dir, data);
+    for (std::size_t lanes : {0u, 1u, 3u, 7u, 20u}) {
+        SCOPED_TRACE(lanes);
+        pieces::HashLanes hashes(seven_digests(f), lanes);
+        expect_seven(hashes, data);
     }
 }
 
