@@ -1,0 +1,120 @@
+#include "pieces/recoverycut.h"
+
+#include <algorithm>
+
+#include "pieces/digesthex.h"
+#include "pieces/piecewrite.h"
+#include "pieces/recoverylayout.h"
+#include "pieces/recoverypiece.h"
+
+namespace tandrel::pieces {
+
+using platform::Fault;
+using platform::Operation;
+
+std::int64_t recovery_piece_bytes(const std::vector<std::int64_t>& lengths, int count,
+                                  std::size_t name_length) {
+    const std::int64_t longest = recovery_data_length(lengths);
+    const std::int64_t stripes = stripe_count(longest, block_size_for(longest));
+    const auto k = static_cast<std::int64_t>(lengths.size());
+    const std::int64_t manifest = static_cast<std::int64_t>(ManifestFixedBytes) +
+                                  static_cast<std::int64_t>(ManifestEntryBytes) * k +
+                                  4 * (k + count) * stripes +
+                                  static_cast<std::int64_t>(name_length + ManifestChecksumBytes);
+    return count * (static_cast<std::int64_t>(RecoveryHeaderBytes) + longest + manifest +
+                    static_cast<std::int64_t>(RecoveryFooterBytes));
+}
+
+RecoveryCut::~RecoveryCut() {
+    if (coder_) {
+        coder_->stop();
+    }
+    if (hashes_) {
+        hashes_->stop();
+    }
+}
+
+Fault RecoveryCut::start(platform::File& source, const std::string& source_name,
+                         const std::vector<PlannedPiece>& pieces,
+                         const std::vector<std::string>& paths, platform::Replace replace,
+                         const std::string& original_name) {
+    pieces_ = pieces;
+    original_name_ = original_name;
+    files_.resize(paths.size());
+    for (std::size_t r = 0; r < paths.size(); ++r) {
+        if (const int err = platform::create_file(paths[r], replace, files_[r])) {
+            return {err, Operation::Create, paths[r]};
+        }
+        made_.push_back(paths[r]);
+        outputs_.push_back({files_[r].get(), paths[r]});
+    }
+    std::vector<DataStretch> stretches;
+    std::vector<HashList> digests;
+    HashList whole;
+    for (const PlannedPiece& p : pieces) {
+        stretches.push_back({&source, source_name, p.offset, p.length});
+        const std::string header = header_bytes(piece_header(p.last ? Last::Yes : Last::No));
+        digests.push_back({HashSegment{header, &source, source_name, p.offset, p.length}});
+        whole.push_back(HashSegment{{}, &source, source_name, p.offset, p.length});
+    }
+    digests.push_back(std::move(whole));
+    hashes_ = std::make_unique<HashWorker>(std::move(digests));
+    coder_ = std::make_unique<RecoveryWorker>(std::move(stretches), outputs_);
+    return {};
+}
+
+RecoveryCutResult RecoveryCut::finish() {
+    RecoveryCutResult result;
+    const EncodeResult& coded = coder_->wait();
+    if (coded.end != EncodeEnd::Encoded) {
+        result.end = coded.end == EncodeEnd::Failed ? RecoveryCutEnd::Failed
+                                                    : RecoveryCutEnd::SourceChanged;
+        result.fault = coded.fault;
+        return result;
+    }
+    Manifest manifest;
+    manifest.original_name = original_name_;
+    manifest.recovery_pieces = static_cast<int>(outputs_.size());
+    take_checksums(coded, manifest);
+    for (std::size_t j = 0; j <= pieces_.size(); ++j) {
+        const HashResult& hash = hashes_->wait(j);
+        Sha256Digest digest{};
+        if (!hash.ok() || !digest_from_hex(hash.hex, digest)) {
+            result.end = hash.fault ? RecoveryCutEnd::Failed : RecoveryCutEnd::SourceChanged;
+            result.fault = hash.fault;
+            return result;
+        }
+        if (j == pieces_.size()) {
+            manifest.original_sha256 = digest;
+            break;
+        }
+        DataPieceEntry entry;
+        entry.length = pieces_[j].length;
+        entry.sha256 = digest;
+        const std::string header =
+            header_bytes(piece_header(pieces_[j].last ? Last::Yes : Last::No));
+        std::copy(header.begin(), header.end(), entry.header.begin());
+        manifest.pieces.push_back(entry);
+        manifest.original_size += entry.length;
+    }
+    if (check_manifest(manifest) != FormatFault::None) {
+        result.end = RecoveryCutEnd::Failed;
+        result.fault = {EINVAL, Operation::Write, made_.empty() ? "" : made_.front()};
+        return result;
+    }
+    if (const Fault fault = finish_recovery(outputs_, manifest)) {
+        result.end = RecoveryCutEnd::Failed;
+        result.fault = fault;
+        return result;
+    }
+    for (std::size_t r = 0; r < files_.size(); ++r) {
+        if (const int err = platform::close_file(files_[r])) {
+            result.end = RecoveryCutEnd::Failed;
+            result.fault = {err, Operation::Close, made_[r]};
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace tandrel::pieces
