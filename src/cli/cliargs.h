@@ -8,13 +8,14 @@
 
 namespace tandrel::cli {
 
-enum class Command { Help, Version, Cut, Paste, List, Verify };
+enum class Command { Help, Version, Cut, Paste, List, Verify, Repair };
 
 struct CliArgs {
     Command command = Command::Help;
     std::string file;            ///< FILE of a cut, PIECE of the others
     std::int64_t piecesize = 0;  ///< --size in bytes, 0 when not given
     int count = 0;               ///< --pieces, 0 when not given
+    int parity = 0;              ///< --parity: recovery pieces, 0 when not given
     std::string output;          ///< -o: DIR of a cut, OUTPUT of a paste
     bool outputgiven = false;
     bool checksum = false;  ///< --checksum

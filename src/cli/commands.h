@@ -6,11 +6,18 @@
 namespace tandrel::cli {
 
 /// Exit codes of the command line.
-enum ExitCode : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+enum ExitCode : int {
+    ExitSuccess = 0,
+    ExitFailure = 1,
+    ExitUsage = 2,
+    /// verify: pieces are missing or damaged, and the recovery pieces rebuild them.
+    ExitRepairable = 4,
+};
 
 int cutcommand(const CliArgs& args);
 int pastecommand(const CliArgs& args);
 int listcommand(const CliArgs& args);
 int verifycommand(const CliArgs& args);
+int repaircommand(const CliArgs& args);
 
 }  // namespace tandrel::cli

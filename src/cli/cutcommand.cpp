@@ -11,6 +11,7 @@
 #include "pieces/copyprogress.h"
 #include "pieces/hashlanes.h"
 #include "pieces/piecewrite.h"
+#include "pieces/recoverycut.h"
 #include "platform/program/program.h"
 #include "util/typedpath.h"
 
@@ -40,6 +41,7 @@ struct CutRun {
     CopyBuffer buffer;
     ProgressLine line;
     CutHashes hashes;
+    RecoveryCut recovery;
     std::vector<std::string> made;
 };
 
@@ -176,6 +178,45 @@ bool write_sums(CutRun& run) {
     return true;
 }
 
+/// Starts the recovery pieces, coded and hashed beside the copy.
+bool start_recovery(CutRun& run) {
+    if (run.plan.recovery.empty()) {
+        return true;
+    }
+    std::vector<PlannedPiece> pieces;
+    for (const PieceFile& p : run.plan.pieces) {
+        pieces.push_back(p.piece);
+    }
+    const Fault fault =
+        run.recovery.start(*run.plan.source, run.plan.file, pieces, run.plan.recovery,
+                           replacing(run.args), run.plan.real_name);
+    for (const std::string& path : run.recovery.made()) {
+        run.made.push_back(path);
+        remove_on_signal(path);
+    }
+    return !fault || failed_on(run, fault);
+}
+
+/// Writes the manifest into the recovery pieces once their data is coded.
+bool finish_recovery(CutRun& run) {
+    if (run.plan.recovery.empty()) {
+        return true;
+    }
+    const RecoveryCutResult result = run.recovery.finish();
+    if (result.end == RecoveryCutEnd::SourceChanged) {
+        return source_ended(run);
+    }
+    if (result.end == RecoveryCutEnd::Failed) {
+        return failed_on(run, result.fault);
+    }
+    if (run.args.verbose) {
+        for (const std::string& path : run.plan.recovery) {
+            reportline("made " + path + ", a recovery piece");
+        }
+    }
+    return true;
+}
+
 bool write_all(CutRun& run) {
     if (run.plan.stale_sums) {
         if (const int err = remove_file(run.plan.sums_path)) {
@@ -185,12 +226,18 @@ bool write_all(CutRun& run) {
     if (run.args.checksum) {
         start_hashes(run);
     }
+    if (!start_recovery(run)) {
+        return false;
+    }
     for (const PieceFile& p : run.plan.pieces) {
         if (!write_piece(run, p)) {
             return false;
         }
     }
     run.line.end();
+    if (!finish_recovery(run)) {
+        return false;
+    }
     return !run.args.checksum || write_sums(run);
 }
 

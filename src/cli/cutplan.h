@@ -25,9 +25,10 @@ struct CutPlan {
     platform::FileInfo info;
     pieces::CutLayout layout;
     std::string dir;
-    std::vector<PieceFile> pieces;  ///< in the order they are written
-    std::string sums_path;          ///< NAME.sha256 beside them
-    bool stale_sums = false;        ///< a checksum file to remove (-f, no --checksum)
+    std::vector<PieceFile> pieces;      ///< in the order they are written
+    std::string sums_path;              ///< NAME.sha256 beside them
+    std::vector<std::string> recovery;  ///< the recovery pieces' paths, NAME.pa1 ...
+    bool stale_sums = false;            ///< a checksum file to remove (-f, no --checksum)
 };
 
 /// Opens the source and checks everything the cut needs: the piece size and

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/listrecovery.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
 #include "pieces/series.h"
@@ -51,6 +52,7 @@ int listcommand(const CliArgs& args) {
             ++count;
         }
     }
+    table += recovery_rows(series.dir, series.base, name_width);
     const std::vector<SeriesProblem> problems = series_problems(series, Beyond::Report);
     if (problems.empty()) {
         table += "complete: " + std::to_string(count) + " pieces, " + std::to_string(total) +

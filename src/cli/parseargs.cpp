@@ -57,6 +57,8 @@ std::string commandname(Command command) {
             return "list";
         case Command::Verify:
             return "verify";
+        case Command::Repair:
+            return "repair";
         default:
             return "";
     }
@@ -75,6 +77,20 @@ bool longoption(Parse& p, std::string_view word) {
     const bool hasvalue = equals != std::string_view::npos;
     const std::string_view attached = hasvalue ? word.substr(equals + 1) : std::string_view();
     std::string_view value;
+    if (name == "--parity") {
+        if (a.command != Command::Cut) {
+            return notfor(p, name);
+        }
+        if (!optionvalue(p, name, attached, hasvalue, value)) {
+            return false;
+        }
+        if (value.size() != 1 || value[0] < '1' || value[0] > '9') {
+            return fail(p, "invalid number of recovery pieces '" + std::string(value) +
+                               "': a whole number from 1 to 9");
+        }
+        a.parity = value[0] - '0';
+        return true;
+    }
     if (name == "--size" || name == "--pieces") {
         if (a.command != Command::Cut) {
             return notfor(p, name);
@@ -170,6 +186,8 @@ bool command(Parse& p, std::string_view w) {
         a.command = Command::List;
     } else if (w == "verify") {
         a.command = Command::Verify;
+    } else if (w == "repair") {
+        a.command = Command::Repair;
     } else if (w == "--help" || w == "-h") {
         a.command = Command::Help;
     } else if (w == "--version") {

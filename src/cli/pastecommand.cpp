@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/pasteplan.h"
+#include "cli/pasterecovery.h"
 #include "cli/progressline.h"
 #include "cli/report.h"
 #include "pieces/copier.h"
@@ -134,7 +135,13 @@ bool paste_all(PasteRun& run) {
     if (!open_output(run)) {
         return false;
     }
-    for (const PasteRead& read : run.plan.reads) {
+    if (run.plan.recovery) {
+        if (!paste_rebuilt(*run.plan.recovery, *run.out, run.out_name(), run.to_stdout(),
+                           run.line)) {
+            return false;
+        }
+    }
+    for (const PasteRead& read : run.plan.recovery ? std::vector<PasteRead>() : run.plan.reads) {
         if (!paste_piece(run, read)) {
             return false;
         }

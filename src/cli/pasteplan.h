@@ -4,11 +4,13 @@
 // hash its checksum file lists, and where the rebuilt file goes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cliargs.h"
 #include "pieces/checksumload.h"
+#include "pieces/recoveryseries.h"
 #include "pieces/series.h"
 
 namespace tandrel::cli {
@@ -32,6 +34,9 @@ struct PastePlan {
     std::string output;  ///< the rebuilt file's path
     /// Yes when OUTPUT exists and -f replaces it once the paste is complete.
     platform::Replace replace = platform::Replace::No;
+    /// The series' recovery pieces and manifest, when they are there: the
+    /// paste then checks every block and rebuilds what is missing or damaged.
+    std::unique_ptr<pieces::RecoverySeries> recovery;
 
     bool checked() const { return sums.state == pieces::SumsState::Loaded; }
 };

@@ -4,6 +4,8 @@
 #include "pieces/checksumfile.h"
 #include "pieces/piecebase.h"
 #include "pieces/piecesuffix.h"
+#include "pieces/recoverycut.h"
+#include "pieces/recoveryseries.h"
 #include "platform/drives/drives.h"
 #include "util/typedpath.h"
 
@@ -79,6 +81,9 @@ bool destination(const CliArgs& args, CutPlan& plan) {
             {planned_piece(plan.layout, n), util::join_path(plan.dir, base + piecesuffix(n))});
     }
     plan.sums_path = util::join_path(plan.dir, checksumname(base));
+    for (int r = 1; r <= args.parity; ++r) {
+        plan.recovery.push_back(util::join_path(plan.dir, base + recovery_suffix(r)));
+    }
     return true;
 }
 
@@ -116,6 +121,11 @@ bool free_names(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
             return false;
         }
     }
+    for (const std::string& path : plan.recovery) {
+        if (!free_name(args, plan, path, replaced)) {
+            return false;
+        }
+    }
     FileInfo info;
     const bool sums_there = path_info(plan.sums_path, info) == 0;
     if (!args.checksum && sums_there && !args.force) {
@@ -124,6 +134,19 @@ bool free_names(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
     }
     plan.stale_sums = !args.checksum && sums_there;
     return !args.checksum || free_name(args, plan, plan.sums_path, replaced);
+}
+
+/// The bytes of one recovery piece file, 0 without them.
+std::int64_t recovery_file(const CutPlan& plan) {
+    if (plan.recovery.empty()) {
+        return 0;
+    }
+    std::vector<std::int64_t> lengths;
+    for (const PieceFile& p : plan.pieces) {
+        lengths.push_back(p.piece.length);
+    }
+    return recovery_piece_file(lengths, static_cast<int>(plan.recovery.size()),
+                               plan.real_name.size());
 }
 
 bool room(const CutPlan& plan, std::int64_t replaced) {
@@ -138,7 +161,15 @@ bool room(const CutPlan& plan, std::int64_t replaced) {
                              std::to_string(space.largest_file) + " bytes");
         return false;
     }
-    const std::int64_t needed = space_needed(plan.layout, replaced);
+    const std::int64_t recovery = recovery_file(plan);
+    if (recovery > 0 && space.largest_file >= 0 && recovery > space.largest_file) {
+        report(plan.dir, "recovery pieces of " + std::to_string(recovery) +
+                             " bytes do not fit: its file system holds files of at most " +
+                             std::to_string(space.largest_file) + " bytes");
+        return false;
+    }
+    const std::int64_t needed = space_needed(plan.layout, replaced) +
+                                static_cast<std::int64_t>(plan.recovery.size()) * recovery;
     if (space.free < needed) {
         report(plan.dir, "not enough free space: " + std::to_string(needed) + " bytes needed, " +
                              std::to_string(space.free) + " free");

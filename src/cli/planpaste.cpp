@@ -1,6 +1,7 @@
 #include "cli/pasteplan.h"
 
 #include "cli/commands.h"
+#include "cli/pasterecovery.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
 #include "cli/usage.h"
@@ -41,6 +42,9 @@ bool sums_agree(const PastePlan& plan) {
 /// file says agrees with it.
 bool check_series(const CliArgs& args, PastePlan& plan) {
     const SeriesName name = find_series(args.file);
+    if (plan_recovery(name, plan)) {
+        return true;
+    }
     plan.series = read_series(name.dir, name.base);
     const std::vector<SeriesProblem> problems = series_problems(plan.series, Beyond::Ignore);
     if (!problems.empty()) {
@@ -61,6 +65,9 @@ bool check_series(const CliArgs& args, PastePlan& plan) {
 
 /// The original's name from the checksum file, when it is a plain file name.
 std::string original_name(const PastePlan& plan) {
+    if (plan.recovery) {
+        return plan.recovery->manifest.original_name;
+    }
     const std::string& name = plan.sums.sums.name;
     const bool plain = plan.checked() && !name.empty() && name != "." && name != ".." &&
                        name.find('/') == std::string::npos;

@@ -45,6 +45,8 @@ int runcli(const std::vector<std::string_view>& words) {
             return listcommand(parsed.args);
         case Command::Verify:
             return verifycommand(parsed.args);
+        case Command::Repair:
+            return repaircommand(parsed.args);
     }
     return ExitUsage;
 }

@@ -5,18 +5,22 @@ namespace tandrel::cli {
 std::string usagetext() {
     return "Usage:\n"
            "  tandrel              the dialogue: menus on an 80x25 screen\n"
-           "  tandrel cut FILE (--size SIZE | --pieces N) [-o DIR] [--checksum] [-f] [-v]\n"
+           "  tandrel cut FILE (--size SIZE | --pieces N) [--parity M] [OPTION]...\n"
            "  tandrel paste PIECE [-o OUTPUT|-] [-f] [-v]\n"
            "  tandrel list PIECE\n"
            "  tandrel verify PIECE\n"
+           "  tandrel repair PIECE\n"
            "  tandrel --help | --version\n"
            "\n"
            "Cut FILE into the pieces NAME.pr1 ... NAME.pr9, NAME.p10 ... NAME.p99 (NAME is\n"
-           "FILE's name without its last extension), paste them back, list or verify them.\n"
+           "FILE's name without its last extension), paste them back, list or verify them,\n"
+           "repair them from their recovery pieces NAME.pa1 ... NAME.pa9.\n"
            "PIECE is any piece of a series, or its name without a suffix.\n"
            "\n"
            "  --size SIZE    data bytes a piece; K M G T: powers of 1024, KB MB GB TB: 1000\n"
            "  --pieces N     cut into N pieces (2 to 99), as the dialogue's cut by number\n"
+           "  --parity M     cut: also write M recovery pieces (1 to 9): any M pieces lost\n"
+           "                 or damaged are rebuilt by paste and repair\n"
            "  -o DIR         cut: the directory of the pieces (default: the current one)\n"
            "  -o OUTPUT      paste: the rebuilt file, - for standard output\n"
            "  --checksum     cut: write NAME.sha256 beside the pieces, for sha256sum -c\n"
@@ -25,9 +29,13 @@ std::string usagetext() {
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
-           "paste needs -o unless NAME.sha256 names the original file. list and verify\n"
-           "exit 0 only for a complete, sound series (verify: matching checksums too).\n"
-           "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+           "paste needs -o unless NAME.sha256 or a recovery piece names the original file.\n"
+           "list and verify exit 0 only for a complete, sound series (verify: matching\n"
+           "checksums too).\n"
+           "With recovery pieces, verify and paste check every block by the manifest, and\n"
+           "paste rebuilds what is missing or damaged; repair rebuilds the pieces in place.\n"
+           "Exit status: 0 success, 1 failure, 2 wrong usage; verify: 4 damaged but\n"
+           "repairable.\n";
 }
 
 std::string versiontext() {

@@ -7,6 +7,8 @@
 #include "cli/commands.h"
 #include "cli/piecemismatch.h"
 #include "cli/progressline.h"
+#include "cli/recoverycommands.h"
+#include "cli/recoverywording.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
 #include "pieces/checksumload.h"
@@ -141,6 +143,9 @@ void check_sums(Verify& v) {
 int verifycommand(const CliArgs& args) {
     Verify v;
     const SeriesName name = find_series(args.file);
+    if (has_recovery_pieces(name.dir, name.base)) {
+        return verify_recovery(name);
+    }
     v.series = read_series(name.dir, name.base);
     const std::vector<SeriesProblem> problems = series_problems(v.series, Beyond::Report);
     report_problems(v.series, problems);

@@ -12,8 +12,8 @@ namespace tandrel::pieces {
 using platform::Fault;
 using platform::Operation;
 
-std::int64_t recovery_piece_bytes(const std::vector<std::int64_t>& lengths, int count,
-                                  std::size_t name_length) {
+std::int64_t recovery_piece_file(const std::vector<std::int64_t>& lengths, int count,
+                                 std::size_t name_length) {
     const std::int64_t longest = recovery_data_length(lengths);
     const std::int64_t stripes = stripe_count(longest, block_size_for(longest));
     const auto k = static_cast<std::int64_t>(lengths.size());
@@ -21,8 +21,8 @@ std::int64_t recovery_piece_bytes(const std::vector<std::int64_t>& lengths, int 
                                   static_cast<std::int64_t>(ManifestEntryBytes) * k +
                                   4 * (k + count) * stripes +
                                   static_cast<std::int64_t>(name_length + ManifestChecksumBytes);
-    return count * (static_cast<std::int64_t>(RecoveryHeaderBytes) + longest + manifest +
-                    static_cast<std::int64_t>(RecoveryFooterBytes));
+    return static_cast<std::int64_t>(RecoveryHeaderBytes) + longest + manifest +
+           static_cast<std::int64_t>(RecoveryFooterBytes);
 }
 
 RecoveryCut::~RecoveryCut() {
@@ -67,8 +67,8 @@ RecoveryCutResult RecoveryCut::finish() {
     RecoveryCutResult result;
     const EncodeResult& coded = coder_->wait();
     if (coded.end != EncodeEnd::Encoded) {
-        result.end = coded.end == EncodeEnd::Failed ? RecoveryCutEnd::Failed
-                                                    : RecoveryCutEnd::SourceChanged;
+        result.end =
+            coded.end == EncodeEnd::Failed ? RecoveryCutEnd::Failed : RecoveryCutEnd::SourceChanged;
         result.fault = coded.fault;
         return result;
     }

@@ -18,10 +18,10 @@
 
 namespace tandrel::pieces {
 
-/// The bytes `count` recovery pieces of data pieces of `lengths` take, each
+/// The bytes of each of `count` recovery pieces of data pieces of `lengths`
 /// as a file: header, data as long as the longest piece, manifest, footer.
-std::int64_t recovery_piece_bytes(const std::vector<std::int64_t>& lengths, int count,
-                                  std::size_t name_length);
+std::int64_t recovery_piece_file(const std::vector<std::int64_t>& lengths, int count,
+                                 std::size_t name_length);
 
 enum class RecoveryCutEnd {
     Made,

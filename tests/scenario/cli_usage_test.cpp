@@ -14,13 +14,14 @@ TEST(CliUsage, HelpShowsEveryCommandAndOneLinePerOption) {
     const ProgramRun r = runtandrel({"--help"}, tmp.path());
     expectquiet(r);
     for (const char* line :
-         {"  tandrel cut FILE (--size SIZE | --pieces N) [-o DIR] [--checksum] [-f] [-v]\n",
+         {"  tandrel cut FILE (--size SIZE | --pieces N) [--parity M] [OPTION]...\n",
           "  tandrel paste PIECE [-o OUTPUT|-] [-f] [-v]\n", "  tandrel list PIECE\n",
-          "  tandrel verify PIECE\n", "  tandrel --help | --version\n"}) {
+          "  tandrel verify PIECE\n", "  tandrel repair PIECE\n",
+          "  tandrel --help | --version\n"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     }
-    for (const char* option : {"--size SIZE", "--pieces N", "-o DIR", "-o OUTPUT", "--checksum",
-                               "-f ", "-v ", "--help ", "--version "}) {
+    for (const char* option : {"--size SIZE", "--pieces N", "--parity M", "-o DIR", "-o OUTPUT",
+                               "--checksum", "-f ", "-v ", "--help ", "--version "}) {
         EXPECT_EQ(occurrences(r.out, std::string("\n  ") + option), 1) << option;
     }
     std::istringstream lines(r.out);

@@ -45,9 +45,9 @@ TEST_P(Completion, OffersWhatFitsThere) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, Completion,
     testing::Values(
-        Typed{"tandrel ", "--help\n--version\ncut\nlist\npaste\nverify\n"},
+        Typed{"tandrel ", "--help\n--version\ncut\nlist\npaste\nrepair\nverify\n"},
         Typed{"tandrel p", "paste\n"}, Typed{"tandrel --v", "--version\n"},
-        Typed{"tandrel cut -", "--checksum\n--pieces\n--size\n-f\n-o\n-v\n"},
+        Typed{"tandrel cut -", "--checksum\n--parity\n--pieces\n--size\n-f\n-o\n-v\n"},
         Typed{"tandrel cut film.mkv --s", "--size\n"}, Typed{"tandrel paste -", "-f\n-o\n-v\n"},
         Typed{"tandrel cut film.mkv --size ", ""}, Typed{"tandrel cut film.mkv --pieces ", ""},
         Typed{"tandrel cut film.mkv --size=", ""}, Typed{"tandrel cut --pieces=f", ""},

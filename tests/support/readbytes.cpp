@@ -29,6 +29,16 @@ std::int64_t filesize(const std::filesystem::path& file) {
     return err ? -1 : static_cast<std::int64_t>(size);
 }
 
+void overwritebytes(const std::filesystem::path& file, std::int64_t at, std::string_view bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) {
+        ADD_FAILURE() << "cannot write over " << file;
+    }
+}
+
 void writebytes(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -18,3 +18,7 @@ std::int64_t filesize(const std::filesystem::path& file);
 
 /// Makes `file` hold exactly `bytes` (fails the test if it cannot be written).
 void writebytes(const std::filesystem::path& file, std::string_view bytes);
+
+/// Writes `bytes` over the bytes of `file` from `at` on, the rest of it as it
+/// was (fails the test if it cannot be written).
+void overwritebytes(const std::filesystem::path& file, std::int64_t at, std::string_view bytes);

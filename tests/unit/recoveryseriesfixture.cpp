@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "pattern.h"
 #include "pieces/digesthex.h"
 #include "pieces/piecesuffix.h"
@@ -99,12 +97,7 @@ void write_series(SeriesOnDisk& s, const std::vector<std::int64_t>& lengths, int
 }
 
 void overwrite(const std::filesystem::path& file, std::int64_t at, std::int64_t count, char byte) {
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(f) << file;
-    f.seekp(at);
-    const std::string bytes(static_cast<std::size_t>(count), byte);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(f) << file;
+    overwritebytes(file, at, std::string(static_cast<std::size_t>(count), byte));
 }
 
 }  // namespace recoveryfixture

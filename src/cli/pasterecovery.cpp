@@ -1,0 +1,80 @@
+#include "cli/pasterecovery.h"
+
+#include "cli/recoverywording.h"
+#include "cli/report.h"
+#include "pieces/recoveryrebuild.h"
+#include "util/typedpath.h"
+
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+
+namespace {
+
+/// The entry of a recovery series' piece, as the paste's checks of the
+/// output compare with it.
+PieceEntry entry_of(const FoundPiece& found) {
+    PieceEntry entry;
+    entry.number = found.number;
+    entry.name = found.name;
+    entry.path = found.path;
+    entry.state = found.present() ? PieceState::Sound : PieceState::Missing;
+    entry.file_size = found.info.size;
+    entry.info = found.info;
+    return entry;
+}
+
+}  // namespace
+
+bool plan_recovery(const SeriesName& name, PastePlan& plan) {
+    if (!has_recovery_pieces(name.dir, name.base)) {
+        return false;
+    }
+    auto series = std::make_unique<RecoverySeries>(open_recovery_series(name.dir, name.base));
+    if (series->manifest_state != ManifestState::Found) {
+        report_no_manifest(*series);
+        reportline("pasting the data pieces as they are, without the recovery pieces");
+        return false;
+    }
+    plan.series = read_series(name.dir, name.base);
+    for (const FoundPiece& found : series->pieces) {
+        if (found.present()) {
+            plan.reads.push_back({entry_of(found), ""});
+        }
+    }
+    plan.total = series->manifest.original_size;
+    plan.recovery = std::move(series);
+    return true;
+}
+
+bool paste_rebuilt(RecoverySeries& series, platform::File& output, const std::string& output_name,
+                   bool stream, ProgressLine& line) {
+    const RebuildResult result = rebuild_original(
+        series, output, output_name, stream ? OutputOrder::InOrder : OutputOrder::AtOffsets, &line);
+    line.end();
+    const std::string name = util::join_path(series.dir, series.base);
+    switch (result.end) {
+        case PassEnd::Done:
+            for (const int index : result.rebuilt) {
+                reportline("rebuilt " + series.pieces[static_cast<std::size_t>(index)].path +
+                           " from the recovery pieces");
+            }
+            return true;
+        case PassEnd::Lost:
+            report(name, "cannot be rebuilt: block " + std::to_string(result.lost.front() + 1) +
+                             " is missing or damaged in more pieces than there are recovery "
+                             "pieces (tandrel verify " +
+                             name + " names them)");
+            return false;
+        case PassEnd::Changed:
+            report(util::join_path(series.dir, result.fault.file), "changed while it was read");
+            return false;
+        case PassEnd::Failed:
+            break;
+    }
+    const std::string& file = result.fault.file;
+    reporterror(file == output_name ? file : util::join_path(series.dir, file), result.fault.error);
+    return false;
+}
+
+}  // namespace tandrel::cli

@@ -1,0 +1,158 @@
+#include "cli/recoverywording.h"
+
+#include <vector>
+
+#include "cli/report.h"
+#include "platform/files/files.h"
+#include "platform/program/program.h"
+#include "util/typedpath.h"
+
+namespace tandrel::cli {
+
+using namespace tandrel::pieces;
+
+namespace {
+
+/// "3, 7-9": stripes counted from 1 for the reader, runs joined.
+std::string block_list(const std::vector<std::int64_t>& stripes) {
+    std::string text;
+    for (std::size_t i = 0; i < stripes.size();) {
+        std::size_t j = i;
+        while (j + 1 < stripes.size() && stripes[j + 1] == stripes[j] + 1) {
+            ++j;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(stripes[i] + 1);
+        if (j > i) {
+            text += "-" + std::to_string(stripes[j] + 1);
+        }
+        i = j + 1;
+    }
+    return text;
+}
+
+std::string format_text(FormatFault fault) {
+    switch (fault) {
+        case FormatFault::None:
+            return "sound";
+        case FormatFault::Truncated:
+            return "cut short";
+        case FormatFault::WrongMagic:
+            return "not a recovery piece";
+        case FormatFault::UnknownVersion:
+            return "of a format version this tandrel does not read";
+        case FormatFault::Damaged:
+            return "damaged (its checksum does not match)";
+        case FormatFault::BadValue:
+        case FormatFault::Inconsistent:
+            return "damaged (it holds values that cannot be)";
+    }
+    return "damaged";
+}
+
+std::string verdict_text(const RecoverySeries& series, const ScanReport& scan) {
+    const Manifest& m = series.manifest;
+    const std::string name = util::join_path(series.dir, series.base);
+    const std::string pieces = std::to_string(m.data_pieces()) + " data pieces and " +
+                               std::to_string(m.recovery_pieces) + " recovery pieces";
+    switch (scan.verdict) {
+        case SeriesVerdict::Sound:
+            return name + ": sound: " + pieces + ", " + std::to_string(m.original_size) +
+                   " bytes, every block matches its checksum";
+        case SeriesVerdict::Repairable:
+            return name + ": damaged but repairable: " + std::to_string(scan.unsound().size()) +
+                   " of " + std::to_string(scan.pieces.size()) + " pieces (" + pieces +
+                   ") to rebuild, and every stripe can be (tandrel repair " + name + ")";
+        case SeriesVerdict::NotRepairable:
+            return name + ": not repairable: " + std::to_string(scan.lost.size()) +
+                   (scan.lost.size() == 1 ? " stripe has" : " stripes have") +
+                   " more bad blocks than the " + std::to_string(m.recovery_pieces) +
+                   " recovery pieces; " + std::to_string(scan.more_needed) + " more recovery " +
+                   (scan.more_needed == 1 ? "piece" : "pieces") + " would have been needed";
+        case SeriesVerdict::Unreadable:
+            return name + ": could not be read to the end";
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
+                             std::int64_t stripes) {
+    switch (piece.state) {
+        case FileState::Missing:
+            return "missing";
+        case FileState::NotRegular:
+            return "not a regular file";
+        case FileState::Unreadable:
+            return platform::error_text(piece.error);
+        case FileState::Present:
+            break;
+    }
+    if (piece.sound()) {
+        return "sound";
+    }
+    std::vector<std::string> faults;
+    if (!piece.header_sound) {
+        faults.push_back(piece.kind == PieceKind::Data ? "its header is not the series'"
+                                                       : "its header is damaged");
+    }
+    if (!piece.trailer_sound) {
+        faults.push_back("its manifest is damaged");
+    }
+    if (!piece.size_sound) {
+        faults.push_back("its size is wrong");
+    }
+    if (!piece.damaged.empty()) {
+        faults.push_back((piece.damaged.size() == 1 ? "block " : "blocks ") +
+                         block_list(piece.damaged) + " of " + std::to_string(stripes) + " (" +
+                         std::to_string(scan.block_size) + " bytes each) bad");
+    }
+    std::string text = "damaged: ";
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        text += (i > 0 ? "; " : "") + faults[i];
+    }
+    return text;
+}
+
+bool print_scan(const RecoverySeries& series, const ScanReport& scan) {
+    std::string text;
+    const std::int64_t stripes = series.manifest.stripes();
+    for (const PieceVerdict& piece : scan.pieces) {
+        text += util::join_path(series.dir, piece.name) + ": " +
+                piece_state_text(piece, scan, stripes) + "\n";
+    }
+    text += verdict_text(series, scan) + "\n";
+    if (!platform::write_stdout(text)) {
+        report("standard output", "cannot be written");
+        return false;
+    }
+    return true;
+}
+
+void report_no_manifest(const RecoverySeries& series) {
+    for (const RecoveryLook& look : series.looked) {
+        const std::string path = util::join_path(series.dir, look.name);
+        if (look.state != FileState::Present) {
+            report(path,
+                   look.state == FileState::NotRegular ? "not a regular file" : "cannot be read");
+            continue;
+        }
+        report(path, "its header is " + format_text(look.header) + ", its manifest " +
+                         format_text(look.trailer));
+    }
+    reportline(util::join_path(series.dir, series.base) +
+               ": no recovery piece carries a sound manifest");
+}
+
+bool has_recovery_pieces(const std::string& dir, const std::string& base) {
+    for (int r = 1; r <= MaxRecoveryPieces; ++r) {
+        platform::FileInfo info;
+        if (!platform::is_missing(
+                platform::path_info(util::join_path(dir, base + recovery_suffix(r)), info))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tandrel::cli

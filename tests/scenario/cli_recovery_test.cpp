@@ -1,0 +1,207 @@
+// The command line's recovery pieces: cut with --parity, a table of damage,
+// each row verified, pasted and repaired, the results compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cli_support.h"
+#include "pattern.h"
+#include "readbytes.h"
+
+using namespace clitest;
+
+namespace {
+
+constexpr std::int64_t Block = 4096;
+constexpr std::int64_t DataAt = 15, RecoveryAt = 32;
+
+/// A cut of `size` patterned bytes with recovery pieces, in a directory.
+struct Cut {
+    TempDir dir;
+    std::string original;
+    std::vector<std::string> files;  ///< every piece, data then recovery, as cut
+    int data_pieces = 0, recovery = 0;
+
+    fs::path data(int n) const {
+        return dir / ("film" + std::string(n < 10 ? ".pr" : ".p") + std::to_string(n));
+    }
+    fs::path parity(int r) const { return dir / ("film.pa" + std::to_string(r)); }
+    fs::path piece(int n) const { return n <= data_pieces ? data(n) : parity(n - data_pieces); }
+};
+
+/// Cuts film.mkv with `args` (the size or count and --parity M).
+void cut(Cut& c, std::int64_t size, const std::vector<std::string>& args, int recovery) {
+    c.original = seededbytes(size, 11);
+    writebytes(c.dir / "film.mkv", c.original);
+    std::vector<std::string> all = {"cut", "film.mkv", "--checksum"};
+    all.insert(all.end(), args.begin(), args.end());
+    const ProgramRun r = runtandrel(all, c.dir.path());
+    ASSERT_EQ(r.exitcode, 0) << r.err;
+    c.recovery = recovery;
+    while (fs::exists(c.data(c.data_pieces + 1))) {
+        ++c.data_pieces;
+    }
+    for (int n = 1; n <= c.data_pieces + recovery; ++n) {
+        ASSERT_TRUE(fs::exists(c.piece(n))) << c.piece(n);
+        c.files.push_back(readbytes(c.piece(n)));
+    }
+    fs::remove(c.dir / "film.mkv");
+}
+
+/// `count` bytes over block `stripe` of piece n from `from` within it.
+void spoil(const Cut& c, int n, std::int64_t stripe, std::int64_t from = 0,
+           std::int64_t count = 1) {
+    const std::int64_t at = (n <= c.data_pieces ? DataAt : RecoveryAt) + stripe * Block + from;
+    const std::string old = readat(c.piece(n), at, count);
+    std::string bytes = old;
+    for (char& b : bytes) {
+        b = static_cast<char>(~b);
+    }
+    overwritebytes(c.piece(n), at, bytes);
+}
+
+enum class Outcome { Repairable, NotRepairable };
+
+struct Damage {
+    const char* what;
+    std::int64_t size;
+    std::vector<std::string> cut;  ///< ends in --parity M
+    std::function<void(Cut&)> apply;
+    Outcome outcome;
+};
+
+// 5 data pieces of 20000 bytes (5 blocks of 4 KiB), the last of 18000, and
+// 2 recovery pieces of 20000.
+const std::vector<std::string> Five = {"--size", "20000", "--parity", "2"};
+
+void zero_block(const Cut& c, int n, std::int64_t stripe) {
+    overwritebytes(c.data(n), DataAt + stripe * Block, std::string(Block, '\0'));
+}
+
+const Damage Damages[] = {
+    {"one whole piece removed", 98000, Five, [](Cut& c) { fs::remove(c.data(3)); },
+     Outcome::Repairable},
+    {"M whole pieces removed", 98000, Five,
+     [](Cut& c) {
+         fs::remove(c.data(1));
+         fs::remove(c.data(4));
+     },
+     Outcome::Repairable},
+    {"a piece truncated", 98000, Five, [](Cut& c) { fs::resize_file(c.data(2), 7000); },
+     Outcome::Repairable},
+    {"blocks zeroed in M pieces in one stripe", 98000, Five,
+     [](Cut& c) {
+         zero_block(c, 2, 3);
+         zero_block(c, 4, 3);
+     },
+     Outcome::Repairable},
+    {"blocks zeroed in M + 1 pieces in one stripe", 98000, Five,
+     [](Cut& c) {
+         for (const int n : {1, 2, 4}) {
+             zero_block(c, n, 3);
+         }
+     },
+     Outcome::NotRepairable},
+    {"a piece removed and blocks damaged in M other pieces in one stripe", 98000, Five,
+     [](Cut& c) {
+         fs::remove(c.data(5));
+         spoil(c, 1, 2, 100);
+         spoil(c, 6, 2, 7);
+     },
+     Outcome::NotRepairable},
+    {"a piece lost, another cut short, a block damaged where the short one is whole",
+     98000,
+     {"--size", "20000", "--parity", "2"},
+     [](Cut& c) {
+         fs::resize_file(c.data(5), DataAt + 4 * Block);  // its stripe 4 lost: now 16384 bytes
+         fs::remove(c.data(2));
+         spoil(c, 3, 0, 9);  // stripe 0: pieces 2 and 3 bad, two of two
+     },
+     Outcome::Repairable},
+    {"a recovery piece missing", 98000, Five, [](Cut& c) { fs::remove(c.parity(1)); },
+     Outcome::Repairable},
+    {"a recovery piece damaged", 98000, Five, [](Cut& c) { spoil(c, 6, 2, 10, 5); },
+     Outcome::Repairable},
+    {"the manifest damaged in one recovery piece, sound in the other", 98000, Five,
+     [](Cut& c) { spoil(c, 7, 0, 20000 + 40); },  // past its 20000 data bytes
+     Outcome::Repairable},
+    {"pieces of unequal size: the shorter one and another lost", 98000, Five,
+     [](Cut& c) {
+         fs::remove(c.data(5));
+         fs::remove(c.data(2));
+     },
+     Outcome::Repairable},
+    {"a series of one data piece",
+     2,
+     {"--pieces", "2", "--parity", "1"},
+     [](Cut& c) { fs::remove(c.data(1)); },
+     Outcome::Repairable},
+    {"99 data pieces with 9 recovery pieces, 9 of them lost",
+     990000,
+     {"--pieces", "99", "--parity", "9"},
+     [](Cut& c) {
+         for (const int n : {1, 12, 23, 34, 45, 56, 67, 78, 99}) {
+             fs::remove(c.data(n));
+         }
+     },
+     Outcome::Repairable},
+};
+
+std::vector<std::string> files_now(const Cut& c) {
+    std::vector<std::string> now;
+    for (int n = 1; n <= c.data_pieces + c.recovery; ++n) {
+        now.push_back(fs::exists(c.piece(n)) ? readbytes(c.piece(n)) : "(missing)");
+    }
+    return now;
+}
+
+TEST(CliRecovery, EachDamageIsVerifiedPastedAndRepairedOrRefusedWithoutAWrongFile) {
+    for (const Damage& d : Damages) {
+        SCOPED_TRACE(d.what);
+        Cut c;
+        cut(c, d.size, d.cut, std::stoi(d.cut.back()));
+        d.apply(c);
+        const std::vector<std::string> damaged = files_now(c);
+        const bool data_damaged =
+            !std::equal(c.files.begin(), c.files.begin() + c.data_pieces, damaged.begin());
+        const bool repairable = d.outcome == Outcome::Repairable;
+
+        const ProgramRun verify = runtandrel({"verify", "film.pr1"}, c.dir.path());
+        EXPECT_EQ(verify.exitcode, repairable ? 4 : 1) << verify.out << verify.err;
+        EXPECT_NE(verify.out.find(repairable ? ": damaged but repairable: " : ": not repairable: "),
+                  std::string::npos)
+            << verify.out;
+
+        const ProgramRun paste = runtandrel({"paste", "film", "-o", "back.mkv"}, c.dir.path());
+        if (repairable) {
+            EXPECT_EQ(paste.exitcode, 0) << paste.err;
+            EXPECT_EQ(paste.err.find("tandrel: rebuilt ") != std::string::npos, data_damaged)
+                << paste.err;
+            EXPECT_TRUE(readbytes(c.dir / "back.mkv") == c.original) << "the pasted file differs";
+            const ProgramRun stream =
+                runshell("tandrel_bin=" + std::string(TANDREL_BIN) +
+                             "; $tandrel_bin paste film -o - | cmp - back.mkv",
+                         c.dir.path());
+            EXPECT_EQ(stream.exitcode, 0) << stream.out << stream.err;
+            fs::remove(c.dir / "back.mkv");
+        } else {
+            EXPECT_EQ(paste.exitcode, 1);
+            EXPECT_NE(paste.err.find("cannot be rebuilt"), std::string::npos) << paste.err;
+            EXPECT_FALSE(fs::exists(c.dir / "back.mkv"));
+        }
+
+        const ProgramRun repair = runtandrel({"repair", "film"}, c.dir.path());
+        if (!repairable) {
+            EXPECT_EQ(repair.exitcode, 1);
+            EXPECT_EQ(files_now(c), damaged) << "repair changed a piece";
+            continue;
+        }
+        EXPECT_EQ(repair.exitcode, 0) << repair.out << repair.err;
+        EXPECT_EQ(files_now(c), c.files) << "a piece differs from the cut's";
+        const ProgramRun again = runtandrel({"verify", "film"}, c.dir.path());
+        EXPECT_EQ(again.exitcode, 0) << again.out;
+        EXPECT_EQ(runshell("sha256sum --quiet -c film.sha256", c.dir.path()).exitcode, 0);
+    }
+}
+
+}  // namespace
