@@ -1,15 +1,17 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/pasteplan.h"
 #include "cli/pasterecovery.h"
 #include "cli/progressline.h"
 #include "cli/report.h"
+#include "cli/sumsmismatch.h"
 #include "pieces/copier.h"
 #include "pieces/copyprogress.h"
 #include "pieces/cutplan.h"
-#include "pieces/hashworker.h"
+#include "pieces/hashpool.h"
 #include "pieces/pieceopen.h"
 #include "platform/program/program.h"
 #include "util/typedpath.h"
@@ -21,13 +23,21 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// A paste under way: the file it writes, removed again if it fails or a
+/// Pieces hashed at once ahead of the copy: the next one is hashed while
+/// this one is copied.
+constexpr std::size_t HashAhead = 2;
+
+/// A paste under way: the pieces it holds open from the start to the end,
+/// their hashes, and the file it writes, removed again if it fails or a
 /// signal ends it.
 struct PasteRun {
     PasteRun(const CliArgs& a, const PastePlan& p)
         : args(a), plan(p), line(p.total, draw_progress) {}
     const CliArgs& args;
     const PastePlan& plan;
+    std::vector<FileHandle> pieces;  ///< one for each of the plan's reads
+    std::unique_ptr<HashPool> hashes;
+    std::unique_ptr<HashWorker> original;  ///< the hash of all the data, when it is stated
     CopyBuffer buffer;
     ProgressLine line;
     FileHandle out;
@@ -48,27 +58,77 @@ bool failed_error(PasteRun& run, const std::string& path, int err) {
     return failed(run, path, error_text(err));
 }
 
-/// True when the piece's hash is the one its checksum file lists.
-bool checked(PasteRun& run, const PasteRead& read, const HashResult& hash) {
-    const std::string& path = read.piece.path;
-    if (hash.fault) {
-        return failed_error(run, path, hash.fault.error);
-    }
-    if (hash.ended_early) {
-        return failed(run, path, "ended before its last byte: it changed while it was read");
-    }
-    return hash.hex == read.listed ||
-           failed(run, path, "does not match its checksum in " + run.plan.sums.path);
+bool changed(PasteRun& run, const PieceEntry& piece) {
+    return failed(run, piece.path, "changed while the paste ran");
 }
 
-/// The piece's data into the output, its hash worked out beside the copy.
-bool copy_piece(PasteRun& run, const PasteRead& read, File& piece) {
-    const PieceEntry& p = read.piece;
-    std::unique_ptr<HashWorker> hash;
-    if (run.plan.checked()) {
-        hash = std::make_unique<HashWorker>(
-            std::vector<HashList>{{{"", &piece, p.path, 0, p.file_size}}});
+/// Opens every piece the paste reads, each still the file the plan found.
+bool open_pieces(PasteRun& run) {
+    for (const PasteRead& read : run.plan.reads) {
+        ReopenedPiece piece = reopen_piece(read.piece);
+        if (piece.state == Reopen::Failed) {
+            return failed_error(run, read.piece.path, piece.error);
+        }
+        if (piece.state == Reopen::Changed) {
+            return changed(run, read.piece);
+        }
+        run.pieces.push_back(std::move(piece.file));
     }
+    return true;
+}
+
+/// With a checksum file: each piece's hash, a few ahead of the copy, and the
+/// hash of the original, which is all the data in one digest, beside them.
+void start_hashes(PasteRun& run) {
+    if (!run.plan.checked()) {
+        return;
+    }
+    std::vector<HashList> pieces;
+    HashList data;
+    for (std::size_t i = 0; i < run.plan.reads.size(); ++i) {
+        const PieceEntry& p = run.plan.reads[i].piece;
+        File* file = run.pieces[i].get();
+        pieces.push_back({{"", file, p.path, 0, p.file_size}});
+        data.push_back({"", file, p.path, HeaderBytes, p.data()});
+    }
+    if (!run.plan.sums.sums.hash.empty()) {
+        run.original = std::make_unique<HashWorker>(std::vector<HashList>{std::move(data)});
+    }
+    run.hashes = std::make_unique<HashPool>(std::move(pieces), HashAhead);
+}
+
+/// False after reporting a hash that could not be worked out.
+bool hashed(PasteRun& run, const PieceEntry& piece, const HashResult& hash) {
+    if (hash.fault) {
+        return failed_error(run, hash.fault.file, hash.fault.error);
+    }
+    return !hash.ended_early || changed(run, piece);
+}
+
+/// Piece i matches its line; the last one, also the original's hash. Only
+/// then does a byte of it go to the output.
+bool checked(PasteRun& run, std::size_t i) {
+    const PasteRead& read = run.plan.reads[i];
+    const HashResult& hash = run.hashes->wait(i);
+    if (!hashed(run, read.piece, hash)) {
+        return false;
+    }
+    if (hash.hex != read.listed) {
+        return failed(run, read.piece.path,
+                      mismatch_text(run.plan.sums.sums, read.piece, run.plan.sums.path));
+    }
+    if (i + 1 < run.plan.reads.size() || !run.original) {
+        return true;
+    }
+    const HashResult& whole = run.original->wait(0);
+    if (!hashed(run, read.piece, whole)) {
+        return false;
+    }
+    return whole.hex == run.plan.sums.sums.hash || failed(run, run.plan.sums.path, NotTheOriginal);
+}
+
+/// The piece's data into the output.
+bool copy_piece(PasteRun& run, const PieceEntry& p, File& piece) {
     CopyJob job;
     job.source = &piece;
     job.source_name = p.path;
@@ -83,24 +143,26 @@ bool copy_piece(PasteRun& run, const PasteRead& read, File& piece) {
     if (copied.end == CopyEnd::Failed) {
         return failed_error(run, copied.fault.file, copied.fault.error);
     }
-    if (copied.end == CopyEnd::SourceEnded) {
-        return failed(run, p.path, "ended before its last byte: it changed while it was read");
-    }
     run.at += job.length;
-    return !hash || checked(run, read, hash->wait(0));
+    return copied.end == CopyEnd::Copied || changed(run, p);
 }
 
-bool paste_piece(PasteRun& run, const PasteRead& read) {
-    const PieceEntry& p = read.piece;
-    ReopenedPiece piece = reopen_piece(p);
-    if (piece.state == Reopen::Failed) {
-        return failed_error(run, p.path, piece.error);
-    }
-    if (piece.state == Reopen::Changed) {
-        return failed(run, p.path, "changed while the paste ran");
-    }
-    if (!copy_piece(run, read, *piece.file)) {
+bool paste_piece(PasteRun& run, std::size_t i) {
+    const PieceEntry& p = run.plan.reads[i].piece;
+    File& piece = *run.pieces[i];
+    if (run.plan.checked() && !checked(run, i)) {
         return false;
+    }
+    // The piece is read by its open file; its name must still lead to it,
+    // and the file must be as it was found, before and after the copy.
+    if (!still_found(p, piece)) {
+        return changed(run, p);
+    }
+    if (!copy_piece(run, p, piece)) {
+        return false;
+    }
+    if (!still_found(p, piece)) {
+        return changed(run, p);
     }
     if (run.args.verbose) {
         reportline("read " + p.path + ", " + std::to_string(p.data()) + " data bytes" +
@@ -131,21 +193,8 @@ bool open_output(PasteRun& run) {
     return true;
 }
 
-bool paste_all(PasteRun& run) {
-    if (!open_output(run)) {
-        return false;
-    }
-    if (run.plan.recovery) {
-        if (!paste_rebuilt(*run.plan.recovery, *run.out, run.out_name(), run.to_stdout(),
-                           run.line)) {
-            return false;
-        }
-    }
-    for (const PasteRead& read : run.plan.recovery ? std::vector<PasteRead>() : run.plan.reads) {
-        if (!paste_piece(run, read)) {
-            return false;
-        }
-    }
+/// The output complete: closed, and put in place of the file it replaces.
+bool finish(PasteRun& run) {
     run.line.end();
     if (const int err = close_file(run.out)) {
         return failed_error(run, run.out_name(), err);
@@ -156,6 +205,28 @@ bool paste_all(PasteRun& run) {
         }
     }
     return true;
+}
+
+bool paste_all(PasteRun& run) {
+    if (run.plan.recovery) {
+        return open_output(run) &&
+               paste_rebuilt(*run.plan.recovery, *run.out, run.out_name(), run.to_stdout(),
+                             run.line) &&
+               finish(run);
+    }
+    if (!open_pieces(run)) {
+        return false;
+    }
+    start_hashes(run);
+    if (!open_output(run)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < run.plan.reads.size(); ++i) {
+        if (!paste_piece(run, i)) {
+            return false;
+        }
+    }
+    return finish(run);
 }
 
 }  // namespace
@@ -170,6 +241,12 @@ int pastecommand(const CliArgs& args) {
     if (paste_all(run)) {
         keep_on_signal();
         return ExitSuccess;
+    }
+    if (run.hashes) {
+        run.hashes->stop();
+    }
+    if (run.original) {
+        run.original->stop();
     }
     run.out.reset();
     if (!run.written.empty()) {

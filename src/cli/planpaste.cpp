@@ -4,7 +4,10 @@
 #include "cli/pasterecovery.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
+#include "cli/sumsmismatch.h"
 #include "cli/usage.h"
+#include "pieces/hashworker.h"
+#include "pieces/pieceopen.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
 #include "util/typedpath.h"
@@ -16,7 +19,21 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// What the checksum file says agrees with the pieces the paste reads.
+/// True when the piece's hash is the one its line lists.
+bool matches_line(const PasteRead& read) {
+    const ReopenedPiece piece = reopen_piece(read.piece);
+    if (piece.state != Reopen::Same) {
+        return false;
+    }
+    HashWorker hash({{{"", piece.file.get(), read.piece.path, 0, read.piece.file_size}}});
+    return hash.wait(0).hex == read.listed;
+}
+
+/// What the checksum file says agrees with the pieces the paste reads: each
+/// is listed, with the data bytes it was cut with, and the count of pieces
+/// and the original's size are the series'. A piece whose size is not the
+/// one it was cut with is hashed at once: when it does not match its line
+/// it is the piece that is wrong, and it is named, as verify names it.
 bool sums_agree(const PastePlan& plan) {
     const ChecksumFile& sums = plan.sums.sums;
     for (const PasteRead& read : plan.reads) {
@@ -24,15 +41,15 @@ bool sums_agree(const PastePlan& plan) {
             report(read.piece.path, "not listed in " + plan.sums.path);
             return false;
         }
+        const std::string size = size_mismatch_text(sums, read.piece, plan.sums.path);
+        if (!size.empty() && !matches_line(read)) {
+            report(read.piece.path, size);
+            return false;
+        }
     }
-    if (sums.pieces.size() != plan.reads.size()) {
-        report(plan.sums.path, "lists " + std::to_string(sums.pieces.size()) +
-                                   " pieces, the series has " + std::to_string(plan.reads.size()));
-        return false;
-    }
-    if (sums.size >= 0 && sums.size != plan.total) {
-        report(plan.sums.path, "the original had " + std::to_string(sums.size) +
-                                   " bytes, the pieces hold " + std::to_string(plan.total));
+    const std::string disagreement = sums_disagreement(sums, plan.reads.size(), plan.total);
+    if (!disagreement.empty()) {
+        report(plan.sums.path, disagreement);
         return false;
     }
     return true;
@@ -63,15 +80,33 @@ bool check_series(const CliArgs& args, PastePlan& plan) {
     return !plan.checked() || sums_agree(plan);
 }
 
-/// The original's name from the checksum file, when it is a plain file name.
-std::string original_name(const PastePlan& plan) {
+/// True for a name that stays in the directory it is given for: no '/',
+/// not "." or "..".
+bool plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+/// The original's name as the recovery pieces' manifest or the checksum
+/// file states it, empty when neither does.
+std::string stated_name(const PastePlan& plan) {
     if (plan.recovery) {
         return plan.recovery->manifest.original_name;
     }
-    const std::string& name = plan.sums.sums.name;
-    const bool plain = plan.checked() && !name.empty() && name != "." && name != ".." &&
-                       name.find('/') == std::string::npos;
-    return plain ? name : std::string();
+    return plan.checked() ? plan.sums.sums.name : std::string();
+}
+
+/// Why the paste has no name for the original, for a usage error: the name
+/// stated is not a plain file name, or none is stated.
+std::string no_original(const PastePlan& plan) {
+    const std::string stated = stated_name(plan);
+    if (stated.empty()) {
+        return "no checksum file names the original";
+    }
+    const std::string source =
+        plan.recovery
+            ? "the manifest of " + util::join_path(plan.recovery->dir, plan.recovery->base)
+            : plan.sums.path;
+    return source + " names the original '" + stated + "', which is not a plain file name";
 }
 
 bool usage(int& exitcode, const std::string& text) {
@@ -81,22 +116,29 @@ bool usage(int& exitcode, const std::string& text) {
     return false;
 }
 
-/// True when `info` is a piece of the paste or its checksum file.
-bool is_piece(const PastePlan& plan, const FileInfo& info) {
+/// Why a paste never writes over the file `info` names: it is a piece the
+/// paste reads, or their checksum file; empty for any other file.
+std::string series_file(const PastePlan& plan, const FileInfo& info) {
     for (const PasteRead& read : plan.reads) {
         if (same_file(info, read.piece.info)) {
-            return true;
+            return "is one of the pieces: a paste never writes over them";
         }
     }
-    return plan.checked() && same_file(info, plan.sums.info);
+    if (plan.checked() && same_file(info, plan.sums.info)) {
+        return "is the checksum file of the pieces: a paste never writes over it";
+    }
+    return {};
 }
 
 bool check_stdout(const PastePlan& plan) {
     FileHandle out;
     FileInfo info;
-    if (open_stdout(out) == 0 && file_info(*out, info) == 0 && info.regular &&
-        is_piece(plan, info)) {
-        report("standard output", "is one of the pieces: a paste never writes over them");
+    if (open_stdout(out) != 0 || file_info(*out, info) != 0 || !info.regular) {
+        return true;
+    }
+    const std::string why = series_file(plan, info);
+    if (!why.empty()) {
+        report("standard output", why);
         return false;
     }
     return true;
@@ -105,19 +147,18 @@ bool check_stdout(const PastePlan& plan) {
 /// Where the rebuilt file goes: -o, or the original's name in the current
 /// directory; an existing directory gets the original's name inside it.
 bool output_path(const CliArgs& args, PastePlan& plan, int& exitcode) {
-    const std::string original = original_name(plan);
+    const std::string stated = stated_name(plan);
+    const std::string original = plain_name(stated) ? stated : std::string();
     if (!args.outputgiven && original.empty()) {
         return usage(exitcode,
-                     "paste: name the rebuilt file with -o OUTPUT (no checksum file "
-                     "names the original)");
+                     "paste: name the rebuilt file with -o OUTPUT (" + no_original(plan) + ")");
     }
     plan.output = args.outputgiven ? args.output : original;
     FileInfo info;
     if (path_info(plan.output, info) == 0 && info.directory) {
         if (original.empty()) {
-            return usage(exitcode, "paste: " + plan.output +
-                                       " is a directory and no checksum file names the "
-                                       "original: give -o DIR/NAME");
+            return usage(exitcode, "paste: " + plan.output + " is a directory and " +
+                                       no_original(plan) + ": give -o DIR/NAME");
         }
         plan.output = util::join_path(plan.output, original);
     }
@@ -129,8 +170,9 @@ bool check_output(const CliArgs& args, PastePlan& plan) {
     FileInfo info;
     const int err = path_info(plan.output, info);
     if (err == 0) {
-        if (is_piece(plan, info)) {
-            report(plan.output, "is one of the pieces: a paste never writes over them");
+        const std::string why = series_file(plan, info);
+        if (!why.empty()) {
+            report(plan.output, why);
             return false;
         }
         if (!info.regular) {

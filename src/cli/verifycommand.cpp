@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/piecemismatch.h"
 #include "cli/progressline.h"
 #include "cli/recoverycommands.h"
 #include "cli/recoverywording.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
+#include "cli/sumsmismatch.h"
 #include "pieces/checksumload.h"
 #include "pieces/copyprogress.h"
+#include "pieces/cutplan.h"
 #include "pieces/hashpool.h"
 #include "pieces/pieceopen.h"
 #include "platform/program/program.h"
@@ -25,9 +26,9 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// The most pieces hashed at once: enough that the pieces cost about what
-/// one sequential hash of the file costs, few enough to leave the machine
-/// to others.
+/// The most pieces hashed at once: enough that the pieces cost less than
+/// the one sequential hash of the original beside them, few enough to
+/// leave the machine to others.
 constexpr unsigned MostHashThreads = 4;
 
 /// A sound piece that is checked against its line: open while it is hashed.
@@ -41,19 +42,21 @@ struct CheckedPiece {
 /// A verify under way: the series, its checksum file and the problems found.
 struct Verify {
     Series series;
+    std::vector<SeriesProblem> series_problems;
     LoadedSums sums;
     int problems = 0;
+    std::vector<CheckedPiece> sound;
 };
 
 /// Opens every sound piece that its checksum file lists, and gives each
 /// its digest: the whole piece file, as sha256sum hashes it.
-std::vector<CheckedPiece> open_sound(const Verify& v, std::vector<HashList>& digests) {
-    std::vector<CheckedPiece> sound;
+std::vector<HashList> open_sound(Verify& v) {
+    std::vector<HashList> digests;
     for (const PieceEntry& p : v.series.pieces) {
         if (!p.sound()) {
             continue;
         }
-        CheckedPiece& c = sound.emplace_back();
+        CheckedPiece& c = v.sound.emplace_back();
         c.piece = &p;
         c.listed = listedhash(v.sums.sums, p.name);
         if (!c.listed.empty()) {
@@ -64,12 +67,31 @@ std::vector<CheckedPiece> open_sound(const Verify& v, std::vector<HashList>& dig
             digests.push_back({{"", c.opened.file.get(), p.path, 0, p.file_size}});
         }
     }
-    return sound;
+    return digests;
+}
+
+/// The data of pieces 1 to the last as one digest, the original's, when the
+/// checksum file states its hash and nothing is wrong with the series; else
+/// nothing to hash.
+std::unique_ptr<HashWorker> start_original(const Verify& v) {
+    HashList data;
+    for (const CheckedPiece& c : v.sound) {
+        if (c.piece->number > v.series.last) {
+            break;
+        }
+        if (c.opened.state != Reopen::Same) {
+            return nullptr;
+        }
+        data.push_back({"", c.opened.file.get(), c.piece->path, HeaderBytes, c.piece->data()});
+    }
+    if (v.problems > 0 || v.sums.sums.hash.empty() || data.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<HashWorker>(std::vector<HashList>{std::move(data)});
 }
 
 /// What is wrong with a sound piece against its line, empty when nothing is.
 std::string piece_check(const Verify& v, const CheckedPiece& c, HashPool& pool) {
-    const PieceEntry& p = *c.piece;
     if (c.listed.empty()) {
         return "not listed in " + v.sums.path;
     }
@@ -86,22 +108,20 @@ std::string piece_check(const Verify& v, const CheckedPiece& c, HashPool& pool) 
     if (hash.ended_early) {
         return "changed while it was verified";
     }
-    return hash.hex == c.listed ? std::string() : mismatch_text(v.sums.sums, p, v.sums.path);
+    return hash.hex == c.listed ? std::string() : mismatch_text(v.sums.sums, *c.piece, v.sums.path);
 }
 
 /// Hashes the listed pieces side by side and compares each with its line,
 /// naming each bad piece in the order of the series.
-void check_pieces(Verify& v) {
-    std::vector<HashList> digests;
-    const std::vector<CheckedPiece> sound = open_sound(v, digests);
+void check_pieces(Verify& v, std::vector<HashList> digests) {
     std::int64_t total = 0;
-    for (const CheckedPiece& c : sound) {
+    for (const CheckedPiece& c : v.sound) {
         total += c.piece->file_size;
     }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MostHashThreads);
     HashPool pool(std::move(digests), threads);
     ProgressLine line(total, draw_progress);
-    for (const CheckedPiece& c : sound) {
+    for (const CheckedPiece& c : v.sound) {
         const std::string problem = piece_check(v, c, pool);
         line.advance(c.piece->file_size);
         if (!problem.empty()) {
@@ -113,27 +133,44 @@ void check_pieces(Verify& v) {
     line.end();
 }
 
-/// Names every piece its checksum file lists that is not there.
+/// True when a problem of the series named piece `number` already.
+bool named_already(const Verify& v, int number) {
+    return std::any_of(v.series_problems.begin(), v.series_problems.end(),
+                       [&](const SeriesProblem& p) { return p.number == number; });
+}
+
+/// Names every piece its checksum file lists that is not there, unless the
+/// series' problems named it.
 void check_listed(Verify& v) {
     for (const PieceSum& sum : v.sums.sums.pieces) {
-        bool found = false;
-        for (const PieceEntry& p : v.series.pieces) {
-            found = found || (p.name == sum.name && (p.present() || p.number <= v.series.end()));
+        const auto piece = std::find_if(v.series.pieces.begin(), v.series.pieces.end(),
+                                        [&](const PieceEntry& p) { return p.name == sum.name; });
+        if (piece != v.series.pieces.end() &&
+            (piece->present() || named_already(v, piece->number))) {
+            continue;
         }
-        if (!found) {
-            report(util::join_path(v.series.dir, sum.name), "missing: listed in " + v.sums.path);
-            ++v.problems;
-        }
+        report(util::join_path(v.series.dir, sum.name), "missing: listed in " + v.sums.path);
+        ++v.problems;
     }
 }
 
+/// Every piece against its line, every line against the pieces, then the
+/// count of pieces, the original's size and its hash.
 void check_sums(Verify& v) {
-    check_pieces(v);
+    std::vector<HashList> digests = open_sound(v);
+    const std::unique_ptr<HashWorker> original = start_original(v);
+    check_pieces(v, std::move(digests));
     check_listed(v);
-    const std::int64_t data = v.series.data();
-    if (v.problems == 0 && v.sums.sums.size >= 0 && v.sums.sums.size != data) {
-        report(v.sums.path, "the original had " + std::to_string(v.sums.sums.size) +
-                                " bytes, the pieces hold " + std::to_string(data));
+    if (v.problems > 0) {
+        return;
+    }
+    const std::string disagreement =
+        sums_disagreement(v.sums.sums, static_cast<std::size_t>(v.series.last), v.series.data());
+    if (!disagreement.empty()) {
+        report(v.sums.path, disagreement);
+        ++v.problems;
+    } else if (original && original->wait(0).hex != v.sums.sums.hash) {
+        report(v.sums.path, NotTheOriginal);
         ++v.problems;
     }
 }
@@ -147,9 +184,9 @@ int verifycommand(const CliArgs& args) {
         return verify_recovery(name);
     }
     v.series = read_series(name.dir, name.base);
-    const std::vector<SeriesProblem> problems = series_problems(v.series, Beyond::Report);
-    report_problems(v.series, problems);
-    v.problems = static_cast<int>(problems.size());
+    v.series_problems = series_problems(v.series, Beyond::Report);
+    report_problems(v.series, v.series_problems);
+    v.problems = static_cast<int>(v.series_problems.size());
     v.sums = load_checksums(v.series);
     if (!sums_usable(v.sums)) {
         ++v.problems;

@@ -4,6 +4,15 @@
 
 namespace tandrel::pieces {
 
+namespace {
+
+/// The file's size and time of last change are those found.
+bool as_found(const PieceEntry& piece, const platform::FileInfo& info) {
+    return info.size == piece.file_size && info.modified_ns == piece.info.modified_ns;
+}
+
+}  // namespace
+
 ReopenedPiece reopen_piece(const PieceEntry& piece) {
     ReopenedPiece opened;
     PieceHeaderRecord header;
@@ -21,6 +30,7 @@ ReopenedPiece reopen_piece(const PieceEntry& piece) {
         return opened;
     }
     const bool same = platform::same_file(opened.info, piece.info) &&
+                      as_found(piece, opened.info) &&
                       got == static_cast<std::int64_t>(sizeof header) &&
                       std::memcmp(&header, &piece.header, sizeof header) == 0;
     opened.state = same ? Reopen::Same : Reopen::Changed;
@@ -28,6 +38,13 @@ ReopenedPiece reopen_piece(const PieceEntry& piece) {
         opened.file.reset();
     }
     return opened;
+}
+
+bool still_found(const PieceEntry& piece, const platform::File& f) {
+    platform::FileInfo named;
+    platform::FileInfo open;
+    return platform::path_info(piece.path, named) == 0 && platform::same_file(named, piece.info) &&
+           platform::file_info(f, open) == 0 && as_found(piece, open);
 }
 
 }  // namespace tandrel::pieces

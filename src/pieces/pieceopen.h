@@ -1,6 +1,7 @@
 #pragma once
 // Opening again a piece that the series reader found, to read its data: it
-// is read only while it is still the file that was found, with its header.
+// is read only while it is still the file that was found, with its header,
+// its size and its time of last change.
 
 #include "pieces/series.h"
 #include "platform/files/files.h"
@@ -9,8 +10,8 @@ namespace tandrel::pieces {
 
 /// What a piece is when it is opened again.
 enum class Reopen {
-    Same,     ///< the file that was found, with the header that was read
-    Changed,  ///< another file, or another header, since it was found
+    Same,     ///< the file that was found, as it was found
+    Changed,  ///< another file, or the file changed, since it was found
     Failed,   ///< it could not be opened or read: see `error`
 };
 
@@ -23,5 +24,8 @@ struct ReopenedPiece {
 
 /// Opens the sound piece `piece` again and compares it with what was found.
 ReopenedPiece reopen_piece(const PieceEntry& piece);
+/// True while the piece's name still leads to the open file `f` and the file
+/// has the size and the time of last change that were found.
+bool still_found(const PieceEntry& piece, const platform::File& f);
 
 }  // namespace tandrel::pieces

@@ -116,11 +116,8 @@ TEST(CliPasteChecksum, AChangedPieceStopsThePasteAndRemovesTheOutput) {
     bytes[20] ^= 1;
     tmp.file("p/film.pr2", bytes);
     expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()),
-                  "p/film.pr2: does not match its checksum in p/film.sha256");
+                  "p/film.pr2: changed: does not match its checksum in p/film.sha256");
     EXPECT_FALSE(fs::exists(tmp.path() / "back"));
-    const ProgramRun piped = runtandrel({"paste", "p/film.pr1", "-o", "-"}, tmp.path());
-    EXPECT_EQ(piped.exitcode, 1);
-    EXPECT_EQ(piped.err, "tandrel: p/film.pr2: does not match its checksum in p/film.sha256\n");
 }
 
 TEST(CliPasteChecksum, ForceKeepsTheOldFileWhenThePasteFails) {
@@ -131,9 +128,185 @@ TEST(CliPasteChecksum, ForceKeepsTheOldFileWhenThePasteFails) {
     tmp.file("p/film.pr3", bytes);
     tmp.file("back", "the old file");
     expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "back", "-f"}, tmp.path()),
-                  "p/film.pr3: does not match its checksum in p/film.sha256");
+                  "p/film.pr3: changed: does not match its checksum in p/film.sha256");
     EXPECT_EQ(readbytes(tmp.path() / "back"), "the old file");
     EXPECT_EQ(names(tmp.path()), (std::vector<std::string>{"back", "film.mkv", "p"}));
+}
+
+/// p/film.sha256 with `from` replaced by `to` (every time it stands there).
+void edit_sums(const TempDir& tmp, const std::string& from, const std::string& to) {
+    std::string text = readbytes(tmp.path() / "p" / "film.sha256");
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    tmp.file("p/film.sha256", text);
+}
+
+TEST(CliPasteChecksum, SendsNoByteOfAPieceBeforeItIsChecked) {
+    for (int damaged = 1; damaged <= 3; ++damaged) {
+        SCOPED_TRACE(damaged);
+        TempDir tmp;
+        cutfilm(tmp, 30000, 3);
+        const std::string piece = "p/film.pr" + std::to_string(damaged);
+        std::string bytes = readbytes(tmp.path() / piece);
+        bytes[bytes.size() / 2] ^= 1;
+        tmp.file(piece, bytes);
+        const ProgramRun r = runtandrel({"paste", "p/film", "-o", "-"}, tmp.path());
+        EXPECT_EQ(r.exitcode, 1);
+        EXPECT_EQ(r.err, "tandrel: " + piece +
+                             ": changed: does not match its checksum in p/film.sha256\n");
+        EXPECT_TRUE(r.out == patternbytes(0, (damaged - 1) * 10001));
+    }
+}
+
+struct DamagedPieceCase {
+    const char* name;
+    std::string (*damage)(std::string bytes);
+    const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const DamagedPieceCase& c) {
+    return out << c.name;
+}
+
+class CliDamagedPiece : public testing::TestWithParam<DamagedPieceCase> {};
+
+TEST_P(CliDamagedPiece, PasteNamesItAsVerifyDoes) {
+    TempDir tmp;
+    cutfilm(tmp, 20000, 5);
+    tmp.file("p/film.pr2", GetParam().damage(readbytes(tmp.path() / "p" / "film.pr2")));
+    const std::string message = std::string("p/film.pr2: ") + GetParam().reason;
+    expectfailure(runtandrel({"verify", "p/film"}, tmp.path()), message);
+    expectfailure(runtandrel({"paste", "p/film", "-o", "back"}, tmp.path()), message);
+    EXPECT_FALSE(fs::exists(tmp.path() / "back"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliDamagedPiece,
+    testing::Values(
+        DamagedPieceCase{"Truncated", [](std::string b) { return b.substr(0, 1015); },
+                         "truncated: 1000 of 4001 data bytes, does not match its checksum in "
+                         "p/film.sha256"},
+        DamagedPieceCase{"Grown", [](std::string b) { return b + "extra"; },
+                         "longer than it was cut: 4006 of 4001 data bytes, does not match its "
+                         "checksum in p/film.sha256"},
+        DamagedPieceCase{"Changed",
+                         [](std::string b) {
+                             b[100] ^= 0x10;
+                             return b;
+                         },
+                         "changed: does not match its checksum in p/film.sha256"}));
+
+struct SumsCase {
+    const char* name;
+    void (*edit)(const TempDir& tmp);
+    const char* reason;  ///< what is said of p/film.sha256
+    std::int64_t sent;   ///< data bytes a paste to standard output sends first
+};
+
+std::ostream& operator<<(std::ostream& out, const SumsCase& c) {
+    return out << c.name;
+}
+
+class CliSumsDisagree : public testing::TestWithParam<SumsCase> {};
+
+TEST_P(CliSumsDisagree, PasteAndVerifyFailAndSendNothingUnchecked) {
+    const SumsCase& c = GetParam();
+    TempDir tmp;
+    cutfilm(tmp, 30000, 3);
+    c.edit(tmp);
+    const std::string message = std::string("p/film.sha256: ") + c.reason;
+    expectfailure(runtandrel({"verify", "p/film.pr1"}, tmp.path()), message);
+    expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()), message);
+    EXPECT_FALSE(fs::exists(tmp.path() / "back"));
+    const ProgramRun piped = runtandrel({"paste", "p/film.pr1", "-o", "-"}, tmp.path());
+    EXPECT_EQ(piped.exitcode, 1);
+    EXPECT_EQ(piped.err, "tandrel: " + message + "\n");
+    EXPECT_TRUE(piped.out == patternbytes(0, c.sent));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliSumsDisagree,
+    testing::Values(
+        SumsCase{"SizeOfTheOriginal",
+                 [](const TempDir& tmp) { edit_sums(tmp, "# size: 30000\n", "# size: 30001\n"); },
+                 "the original had 30001 bytes, the pieces hold 30000", 0},
+        SumsCase{"APieceListedTwice",
+                 [](const TempDir& tmp) {
+                     edit_sums(tmp, "  film.pr3\n",
+                               "  film.pr3\n" + sha256(tmp, "p/film.pr1") + "  film.pr1\n");
+                 },
+                 "lists 4 pieces, the series has 3", 0},
+        SumsCase{"HashOfTheOriginal",
+                 [](const TempDir& tmp) {
+                     const std::string hash = sha256(tmp, "film.mkv");
+                     std::string other = hash;
+                     other[0] = other[0] == '0' ? '1' : '0';
+                     edit_sums(tmp, "# sha256: " + hash, "# sha256: " + other);
+                 },
+                 "the data of the pieces does not match the original's sha256", 20002}));
+
+TEST(CliChecksum, LinesEndedByCarriageReturnAndLineFeedAreRead) {
+    TempDir tmp;
+    cutfilm(tmp, 30000, 3);
+    edit_sums(tmp, "\n", "\r\n");
+    const ProgramRun r = runtandrel({"verify", "p/film"}, tmp.path());
+    expectquiet(r);
+    EXPECT_EQ(r.out, "p/film: 3 pieces, 30000 data bytes, every piece matches p/film.sha256\n");
+    fs::remove(tmp.path() / "film.mkv");
+    expectquiet(runtandrel({"paste", "p/film"}, tmp.path()));
+    EXPECT_EQ(readbytes(tmp.path() / "film.mkv"), patternbytes(0, 30000));
+}
+
+TEST(CliPasteChecksum, AnOriginalNameThatIsNoPlainFileNameIsRefused) {
+    TempDir tmp;
+    cutfilm(tmp, 1000, 2);
+    tmp.dir("into");
+    edit_sums(tmp, "# name: film.mkv\n", "# name: ../../evil.mkv\n");
+    const std::string named =
+        "p/film.sha256 names the original '../../evil.mkv', which is not a "
+        "plain file name";
+    const ProgramRun bare = runtandrel({"paste", "p/film.pr1"}, tmp.path());
+    EXPECT_EQ(bare.exitcode, 2);
+    EXPECT_EQ(bare.err,
+              "tandrel: paste: name the rebuilt file with -o OUTPUT (" + named + ")\n" + Hint);
+    const ProgramRun into = runtandrel({"paste", "p/film.pr1", "-o", "into"}, tmp.path());
+    EXPECT_EQ(into.exitcode, 2);
+    EXPECT_EQ(into.err,
+              "tandrel: paste: into is a directory and " + named + ": give -o DIR/NAME\n" + Hint);
+    EXPECT_TRUE(fs::is_empty(tmp.path() / "into"));
+    EXPECT_EQ(names(tmp.path()), (std::vector<std::string>{"film.mkv", "into", "p"}));
+}
+
+TEST(CliPasteChecksum, NeverWritesOverTheChecksumFile) {
+    TempDir tmp;
+    cutfilm(tmp, 1000, 2);
+    const std::string sums = readbytes(tmp.path() / "p" / "film.sha256");
+    const std::string why = ": is the checksum file of the pieces: a paste never writes over it";
+    expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "p/film.sha256", "-f"}, tmp.path()),
+                  "p/film.sha256" + why);
+    expectfailure(
+        runshell(std::string(TANDREL_BIN) + " paste p/film.pr1 -o - >> p/film.sha256", tmp.path()),
+        "standard output" + why);
+    EXPECT_EQ(readbytes(tmp.path() / "p" / "film.sha256"), sums);
+}
+
+TEST(CliVerify, NamesAMissingPieceOnce) {
+    const struct {
+        const char* removed;
+        const char* message;
+    } cases[] = {
+        {"film.pr3", "p/film.pr3: missing"},
+        {"film.pr5", "p/film.pr5: missing: no piece up to film.pr4 is flagged last"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        TempDir tmp;
+        cutfilm(tmp, 20000, 5);
+        fs::remove(tmp.path() / "p" / c.removed);
+        expectfailure(runtandrel({"verify", "p/film"}, tmp.path()), c.message);
+    }
 }
 
 TEST(CliCutChecksum, AStaleChecksumFileIsRefusedWithoutForceAndRemovedWithIt) {

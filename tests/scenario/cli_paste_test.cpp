@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                                            19),
                                "p/film.pr2: foreign file: its header is not that of a piece "
                                "(no TANDRELX)"},
+                    DamageCase{"LengthByteNotEight", "film.pr3",
+                               std::string("\x09TANDRELX\x04"
+                                           "3.0 \x00"
+                                           "data",
+                                           19),
+                               "p/film.pr3: foreign file: its header is not that of a piece "
+                               "(no TANDRELX)"},
                     DamageCase{"ShortAndForeign", "film.pr2", "not a piece\n",
                                "p/film.pr2: foreign file: its header is not that of a piece "
                                "(no TANDRELX)"},
@@ -132,6 +139,56 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"NoLastPiece", "film.pr5", "",
                                "p/film.pr5: missing: no piece up "
                                "to film.pr4 is flagged last"}));
+
+TEST(CliPaste, TakesTheSeriesOfTheNameGivenBesideOneOfAShorterName) {
+    TempDir tmp;
+    tmp.patterned("backup.tar.gz", 3000);
+    tmp.file("backup.bin", "the shorter name's own bytes");
+    expectquiet(runtandrel({"cut", "backup.tar.gz", "--pieces", "3"}, tmp.path()));
+    expectquiet(runtandrel({"cut", "backup.bin", "--pieces", "2"}, tmp.path()));
+    ASSERT_TRUE(fs::exists(tmp.path() / "backup.tar.pr3"));
+    ASSERT_TRUE(fs::exists(tmp.path() / "backup.pr2"));
+    const struct {
+        const char* named;
+        std::string data;
+    } cases[] = {
+        {"backup.tar", patternbytes(0, 3000)},
+        {"backup.tar.pr2", patternbytes(0, 3000)},
+        {"backup", "the shorter name's own bytes"},
+        {"backup.pr1", "the shorter name's own bytes"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = runtandrel({"paste", c.named, "-o", "-"}, tmp.path());
+        EXPECT_EQ(r.exitcode, 0) << c.named << ": " << r.err;
+        EXPECT_TRUE(r.out == c.data) << c.named;
+    }
+}
+
+TEST(CliPaste, APieceChangedWhileThePasteRunsStopsIt) {
+    // The paste writes into a pipe that is read only once piece 3 has been
+    // changed: it is then still in piece 1, which is larger than a pipe holds.
+    const struct {
+        const char* what;
+        const char* change;  ///< a shell command run in the directory
+    } cases[] = {
+        {"replaced by another file", "cp p/film.pr3 p/copy && mv p/copy p/film.pr3"},
+        {"cut short in place", "truncate -s 1000 p/film.pr3"},
+        {"written over in place",
+         "dd if=/dev/zero of=p/film.pr3 bs=1 seek=500 count=9 "
+         "conv=notrunc 2>/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        cutfilm(tmp, 12 << 20, 3);
+        const ProgramRun r = runshell("(" + std::string(TANDREL_BIN) +
+                                          " paste p/film -o - 2>err; echo $? >status) | "
+                                          "{ head -c 1000 >/dev/null; " +
+                                          c.change + "; cat >/dev/null; }; cat status err",
+                                      tmp.path());
+        EXPECT_EQ(r.out, "1\ntandrel: p/film.pr3: changed while the paste ran\n");
+    }
+}
 
 TEST(CliPaste, ASeriesGoesNoFurtherThanPiece99) {
     TempDir tmp;
