@@ -9,7 +9,7 @@
 #include "pieces/checksumfile.h"
 #include "pieces/copier.h"
 #include "pieces/copyprogress.h"
-#include "pieces/hashlanes.h"
+#include "pieces/hashpool.h"
 #include "pieces/piecewrite.h"
 #include "pieces/recoverycut.h"
 #include "platform/program/program.h"
@@ -24,12 +24,12 @@ namespace {
 
 /// Workers that hash the pieces beside the copy; one more hashes the whole
 /// file, which is one sequential hash and sets the pace.
-constexpr std::size_t PieceHashLanes = 2;
+constexpr std::size_t PieceHashWorkers = 2;
 
 /// The hashes of a cut, worked out beside its copy from the source itself.
 struct CutHashes {
     std::unique_ptr<HashWorker> whole;
-    std::unique_ptr<HashLanes> pieces;
+    std::unique_ptr<HashPool> pieces;
 };
 
 /// A cut under way: the files it made so far, removed again if it fails or
@@ -74,7 +74,7 @@ void start_hashes(CutRun& run) {
         digests.push_back({{header_bytes(piece_header(last)), source, run.plan.file, p.piece.offset,
                             p.piece.length}});
     }
-    run.hashes.pieces = std::make_unique<HashLanes>(std::move(digests), PieceHashLanes);
+    run.hashes.pieces = std::make_unique<HashPool>(std::move(digests), PieceHashWorkers);
     run.hashes.whole = std::make_unique<HashWorker>(
         std::vector<HashList>{{{"", source, run.plan.file, 0, run.plan.info.size}}});
 }

@@ -23,8 +23,9 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// Pieces hashed at once ahead of the copy: the next one is hashed while
-/// this one is copied.
+/// Pieces hashed at once, and how far ahead of the copy: the next one is
+/// hashed while this one is copied, and no further, so that the copy reads
+/// each from the page cache soon after its hash did.
 constexpr std::size_t HashAhead = 2;
 
 /// A paste under way: the pieces it holds open from the start to the end,
@@ -94,7 +95,7 @@ void start_hashes(PasteRun& run) {
     if (!run.plan.sums.sums.hash.empty()) {
         run.original = std::make_unique<HashWorker>(std::vector<HashList>{std::move(data)});
     }
-    run.hashes = std::make_unique<HashPool>(std::move(pieces), HashAhead);
+    run.hashes = std::make_unique<HashPool>(std::move(pieces), HashAhead, HashAhead);
 }
 
 /// False after reporting a hash that could not be worked out.

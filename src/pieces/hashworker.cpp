@@ -7,13 +7,33 @@
 
 namespace tandrel::pieces {
 
-namespace {
-
-/// Bytes of one read: large enough for few system calls, small enough that
-/// the hash finds them in the processor's cache.
-constexpr std::int64_t ReadBytes = 256 << 10;
-
-}  // namespace
+HashResult hash_digest(const HashList& digest, char* buffer, const std::atomic<bool>& stopped) {
+    HashResult result;
+    Sha256 sha;
+    for (const HashSegment& segment : digest) {
+        sha.update(segment.bytes.data(), segment.bytes.size());
+        for (std::int64_t done = 0; done < segment.length;) {
+            if (stopped) {
+                return result;
+            }
+            std::int64_t got = 0;
+            const std::int64_t want = std::min(HashReadBytes, segment.length - done);
+            if (const int err =
+                    platform::read_at(*segment.file, segment.offset + done, buffer, want, got)) {
+                result.fault = {err, platform::Operation::Read, segment.name};
+                return result;
+            }
+            if (got == 0) {
+                result.ended_early = true;
+                return result;
+            }
+            sha.update(buffer, static_cast<std::size_t>(got));
+            done += got;
+        }
+    }
+    result.hex = sha.hex();
+    return result;
+}
 
 HashWorker::HashWorker(std::vector<HashList> digests)
     : digests_(std::move(digests)), results_(digests_.size()), thread_([this] { run(); }) {}
@@ -23,10 +43,7 @@ HashWorker::~HashWorker() {
 }
 
 void HashWorker::stop() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
+    stopping_ = true;
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -39,48 +56,17 @@ const HashResult& HashWorker::wait(std::size_t i) {
 }
 
 void HashWorker::run() {
-    const std::unique_ptr<char[]> buffer(new char[ReadBytes]);
-    Sha256 sha;
+    const std::unique_ptr<char[]> buffer(new char[HashReadBytes]);
     bool failed = false;
     for (std::size_t i = 0; i < digests_.size(); ++i) {
-        HashResult result;
-        for (const HashSegment& segment : digests_[i]) {
-            if (failed) {
-                break;
-            }
-            sha.update(segment.bytes.data(), segment.bytes.size());
-            for (std::int64_t done = 0; done < segment.length && !failed;) {
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    failed = stopping_;
-                }
-                std::int64_t got = 0;
-                const std::int64_t want = std::min(ReadBytes, segment.length - done);
-                const int err = failed ? 0
-                                       : platform::read_at(*segment.file, segment.offset + done,
-                                                           buffer.get(), want, got);
-                if (err != 0) {
-                    result.fault = {err, platform::Operation::Read, segment.name};
-                    failed = true;
-                } else if (!failed && got == 0) {
-                    result.ended_early = true;
-                    failed = true;
-                }
-                sha.update(buffer.get(), static_cast<std::size_t>(got));
-                done += got;
-            }
-        }
-        if (!failed) {
-            result.hex = sha.hex();
-        }
+        HashResult result =
+            failed ? HashResult() : hash_digest(digests_[i], buffer.get(), stopping_);
+        failed = !result.ok();
         std::lock_guard<std::mutex> lock(mutex_);
         results_[i] = std::move(result);
         done_ = i + 1;
         changed_.notify_all();
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_ = digests_.size();
-    changed_.notify_all();
 }
 
 }  // namespace tandrel::pieces

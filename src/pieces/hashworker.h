@@ -4,6 +4,7 @@
 // the copy keeps moving them inside the host), and each digest can be waited
 // for as soon as it is done.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -36,6 +37,15 @@ struct HashResult {
     bool ok() const { return !hex.empty(); }
 };
 
+/// Bytes a digest reads at a time: large enough for few system calls, small
+/// enough that the hash finds them in the processor's cache.
+inline constexpr std::int64_t HashReadBytes = 256 << 10;
+
+/// Works out one digest, reading through `buffer` (HashReadBytes long);
+/// `stopped` is looked at before every read, and ends it early without a
+/// hash when it is set.
+HashResult hash_digest(const HashList& digest, char* buffer, const std::atomic<bool>& stopped);
+
 /// Hashes a list of digests, in order, on a thread that starts at once. The
 /// files must stay open until the worker is done or stopped.
 class HashWorker {
@@ -57,7 +67,7 @@ class HashWorker {
     std::vector<HashList> digests_;
     std::vector<HashResult> results_;
     std::size_t done_ = 0;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread thread_;

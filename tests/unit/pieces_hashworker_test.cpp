@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "pattern.h"
-#include "pieces/hashlanes.h"
 #include "pieces/hashpool.h"
 #include "pieces/hashworker.h"
 #include "pieces/sha256.h"
@@ -68,25 +70,17 @@ void expect_seven(Hashes& hashes, const std::string& data) {
     }
 }
 
-TEST(HashPool, GivesEveryDigestWhateverTheOrderAndTheWindow) {
+TEST(HashPool, GivesEveryDigestWhateverTheWorkersTheWindowAndTheOrder) {
     TempDir dir;
     const std::string data = seededbytes(2'000'000);
     const platform::FileHandle f = source(dir, data);
-    for (std::size_t ahead : {0u, 1u, 3u, 20u}) {
-        SCOPED_TRACE(ahead);
-        pieces::HashPool pool(seven_digests(f), ahead);
-        expect_seven(pool, data);
-    }
-}
-
-TEST(HashLanes, GivesEveryDigestWhateverTheNumberOfLanes) {
-    TempDir dir;
-    const std::string data = seededbytes(2'000'000);
-    const platform::FileHandle f = source(dir, data);
-    for (std::size_t lanes : {0u, 1u, 3u, 7u, 20u}) {
-        SCOPED_TRACE(lanes);
-        pieces::HashLanes hashes(seven_digests(f), lanes);
-        expect_seven(hashes, data);
+    for (std::size_t threads : {0u, 1u, 3u, 20u}) {
+        for (std::size_t ahead :
+             {std::size_t{0}, std::size_t{1}, std::size_t{2}, pieces::HashPool::AllAhead}) {
+            SCOPED_TRACE(std::to_string(threads) + " workers, " + std::to_string(ahead) + " ahead");
+            pieces::HashPool pool(seven_digests(f), threads, ahead);
+            expect_seven(pool, data);
+        }
     }
 }
 
@@ -101,6 +95,29 @@ TEST(HashPool, AFileThatEndsEarlyFailsItsOwnDigestOnly) {
     EXPECT_TRUE(pool.wait(1).ended_early);
     EXPECT_FALSE(pool.wait(1).ok());
     EXPECT_EQ(pool.wait(2).hex, sha("x"));
+}
+
+TEST(HashPool, StartsNoDigestBeyondItsWindow) {
+    TempDir dir;
+    const platform::FileHandle f = source(dir, "first");
+    writebytes(dir / "later", "before");
+    platform::FileHandle later;
+    ASSERT_EQ(platform::open_read((dir / "later").string(), later), 0);
+    pieces::HashPool pool({{{"", f.get(), "src", 0, 5}}, {{"", later.get(), "later", 0, 6}}}, 2, 1);
+    EXPECT_EQ(pool.wait(0).hex, sha("first"));
+    // Digest 1 starts only once it is waited for: what it reads is what the
+    // file holds then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    writebytes(dir / "later", "after!");
+    EXPECT_EQ(pool.wait(1).hex, sha("after!"));
+}
+
+TEST(HashPool, ADigestNotDoneWhenStoppedFails) {
+    TempDir dir;
+    const platform::FileHandle f = source(dir, "bytes");
+    pieces::HashPool pool(seven_digests(f), 1, 1);
+    pool.stop();
+    EXPECT_FALSE(pool.wait(6).ok());
 }
 
 }  // namespace
