@@ -10,6 +10,8 @@ enum ExitCode : int {
     ExitSuccess = 0,
     ExitFailure = 1,
     ExitUsage = 2,
+    /// verify: the headers are sound, but no checksum file checks the data.
+    ExitUnchecked = 3,
     /// verify: pieces are missing or damaged, and the recovery pieces rebuild them.
     ExitRepairable = 4,
 };

@@ -7,6 +7,7 @@
 #include "cli/pasterecovery.h"
 #include "cli/progressline.h"
 #include "cli/report.h"
+#include "cli/serieswording.h"
 #include "cli/sumsmismatch.h"
 #include "pieces/copier.h"
 #include "pieces/copyprogress.h"
@@ -237,6 +238,9 @@ int pastecommand(const CliArgs& args) {
     int exitcode = ExitFailure;
     if (!planpaste(args, plan, exitcode)) {
         return exitcode;
+    }
+    if (!plan.recovery && !plan.checked()) {
+        report_unchecked(plan.sums, "nothing checks that the data pasted is the original's");
     }
     PasteRun run(args, plan);
     if (paste_all(run)) {

@@ -51,6 +51,10 @@ void report_problems(const Series& series, const std::vector<SeriesProblem>& pro
     }
 }
 
+void report_unchecked(const LoadedSums& loaded, const std::string& what) {
+    report(loaded.path, "not found: " + what);
+}
+
 bool sums_usable(const LoadedSums& loaded) {
     switch (loaded.state) {
         case SumsState::None:

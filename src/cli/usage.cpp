@@ -34,8 +34,10 @@ std::string usagetext() {
            "checksums too).\n"
            "With recovery pieces, verify and paste check every block by the manifest, and\n"
            "paste rebuilds what is missing or damaged; repair rebuilds the pieces in place.\n"
-           "Exit status: 0 success, 1 failure, 2 wrong usage; verify: 4 damaged but\n"
-           "repairable.\n";
+           "Without NAME.sha256 or recovery pieces, paste and verify say that nothing\n"
+           "checks the data.\n"
+           "Exit status: 0 success, 1 failure, 2 wrong usage; verify: 3 sound headers but\n"
+           "no NAME.sha256 to check the data, 4 damaged but repairable.\n";
 }
 
 std::string versiontext() {

@@ -207,6 +207,10 @@ int verifycommand(const CliArgs& args) {
         report("standard output", "cannot be written");
         return ExitFailure;
     }
+    if (!checked) {
+        report_unchecked(v.sums, "the headers are sound, nothing checks the data");
+        return ExitUnchecked;
+    }
     return ExitSuccess;
 }
 

@@ -98,15 +98,20 @@ TEST(CliVerify, NamesAChangedPieceOfTheRightSize) {
                   "p/film.pr5: changed: does not match its checksum in p/film.sha256");
 }
 
-TEST(CliVerify, WithoutAChecksumFileChecksTheHeaders) {
+TEST(CliVerify, WithoutAChecksumFileChecksTheHeadersAndSaysTheDataIsUnchecked) {
     TempDir tmp;
     tmp.patterned("film.mkv", 300);
     expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "3"}, tmp.path()));
+    fs::remove(tmp.path() / "film.sha256");
     const ProgramRun r = runtandrel({"verify", "film.pr1"}, tmp.path());
-    expectquiet(r);
+    EXPECT_EQ(r.exitcode, 3);
     EXPECT_EQ(r.out,
               "film: 3 pieces, 300 data bytes, sound headers; no film.sha256 to check "
               "the data\n");
+    EXPECT_EQ(r.err,
+              "tandrel: film.sha256: not found: the headers are sound, nothing checks the data\n");
+    fs::remove(tmp.path() / "film.pr2");
+    expectfailure(runtandrel({"verify", "film.pr1"}, tmp.path()), "film.pr2: missing");
 }
 
 TEST(CliPasteChecksum, AChangedPieceStopsThePasteAndRemovesTheOutput) {
@@ -321,7 +326,7 @@ TEST(CliCutChecksum, AStaleChecksumFileIsRefusedWithoutForceAndRemovedWithIt) {
     expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "3", "-o", "p", "-f"}, tmp.path()));
     EXPECT_EQ(names(tmp.path() / "p"),
               (std::vector<std::string>{"film.pr1", "film.pr2", "film.pr3"}));
-    expectquiet(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()));
+    expectunchecked(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()), "p/film.sha256");
     EXPECT_EQ(readbytes(tmp.path() / "back"), patternbytes(0, 1000));
 }
 

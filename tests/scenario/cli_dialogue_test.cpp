@@ -19,9 +19,10 @@ TEST(CliWithDialogue, PastesASeriesTheDialogueCut) {
     s.key('y');
     s.expect("Successfull end of cutting...");
     cutsteps::endcut(s);
-    expectquiet(runtandrel({"paste", "FILM.pr4", "-o", "back.avi"}, tmp.path()));
+    expectunchecked(runtandrel({"paste", "FILM.pr4", "-o", "back.avi"}, tmp.path()), "FILM.sha256");
     EXPECT_TRUE(readbytes(tmp.path() / "back.avi") == readbytes(tmp.path() / "FILM.AVI"));
-    expectquiet(runtandrel({"verify", "FILM"}, tmp.path()));
+    // The dialogue writes no checksum file: verify checks the headers only.
+    EXPECT_EQ(runtandrel({"verify", "FILM"}, tmp.path()).exitcode, 3);
 }
 
 TEST(CliWithDialogue, TheDialoguePastesASeriesTheCommandLineCut) {

@@ -18,6 +18,9 @@ void cutfilm(const TempDir& tmp, std::int64_t size, int pieces, bool checksum = 
         args.push_back("--checksum");
     }
     expectquiet(runtandrel(args, tmp.path()));
+    if (!checksum) {
+        fs::remove(tmp.path() / "p" / "film.sha256");
+    }
 }
 
 TEST(CliPaste, RebuildsTheFileFromAnyOfItsPieces) {
@@ -25,7 +28,8 @@ TEST(CliPaste, RebuildsTheFileFromAnyOfItsPieces) {
     cutfilm(tmp, 100000, 12);
     for (const char* named : {"p/film.pr1", "p/film.p12", "p/film.pr7", "p/film", "p/film.mkv"}) {
         fs::remove(tmp.path() / "back.mkv");
-        expectquiet(runtandrel({"paste", named, "-o", "back.mkv"}, tmp.path()));
+        expectunchecked(runtandrel({"paste", named, "-o", "back.mkv"}, tmp.path()),
+                        "p/film.sha256");
         EXPECT_TRUE(readbytes(tmp.path() / "back.mkv") == patternbytes(0, 100000)) << named;
     }
 }
@@ -34,12 +38,11 @@ TEST(CliPaste, WritesIntoAPipeWithDash) {
     TempDir tmp;
     cutfilm(tmp, 3 << 20, 5);
     const ProgramRun r = runtandrel({"paste", "p/film.pr1", "-o", "-"}, tmp.path());
-    EXPECT_EQ(r.exitcode, 0);
-    EXPECT_EQ(r.err, "");
+    expectunchecked(r, "p/film.sha256");
     EXPECT_TRUE(r.out == patternbytes(0, 3 << 20));
     const ProgramRun piped =
         runshell(std::string(TANDREL_BIN) + " paste p/film -o - | cmp - film.mkv", tmp.path());
-    expectquiet(piped);
+    expectunchecked(piped, "p/film.sha256");
 }
 
 TEST(CliPaste, VerboseNamesEachPieceAsItIsRead) {
@@ -49,6 +52,8 @@ TEST(CliPaste, VerboseNamesEachPieceAsItIsRead) {
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.out, patternbytes(0, 10));
     EXPECT_EQ(r.err,
+              "tandrel: p/film.sha256: not found: nothing checks that the data pasted is the "
+              "original's\n"
               "tandrel: read p/film.pr1, 4 data bytes\n"
               "tandrel: read p/film.pr2, 4 data bytes\n"
               "tandrel: read p/film.pr3, 2 data bytes, the last\n");
@@ -58,7 +63,7 @@ TEST(CliPaste, StopsAfterThePieceFlaggedLast) {
     TempDir tmp;
     cutfilm(tmp, 100, 4);
     tmp.file("p/film.pr5", "a left-over file");
-    expectquiet(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()));
+    expectunchecked(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()), "p/film.sha256");
     EXPECT_EQ(readbytes(tmp.path() / "back"), patternbytes(0, 100));
 }
 
@@ -186,7 +191,11 @@ TEST(CliPaste, APieceChangedWhileThePasteRunsStopsIt) {
                                           "{ head -c 1000 >/dev/null; " +
                                           c.change + "; cat >/dev/null; }; cat status err",
                                       tmp.path());
-        EXPECT_EQ(r.out, "1\ntandrel: p/film.pr3: changed while the paste ran\n");
+        EXPECT_EQ(r.out,
+                  "1\n"
+                  "tandrel: p/film.sha256: not found: nothing checks that the data pasted is the "
+                  "original's\n"
+                  "tandrel: p/film.pr3: changed while the paste ran\n");
     }
 }
 
@@ -209,7 +218,7 @@ TEST(CliPaste, AnOtherVersionTextIsAccepted) {
                                     "9.9x\x01"
                                     "abc",
                                     18));
-    expectquiet(runtandrel({"paste", "p/v.pr1", "-o", "back"}, tmp.path()));
+    expectunchecked(runtandrel({"paste", "p/v.pr1", "-o", "back"}, tmp.path()), "p/v.sha256");
     EXPECT_EQ(readbytes(tmp.path() / "back"), "abc");
 }
 
@@ -221,7 +230,8 @@ TEST(CliPaste, RefusesAnExistingOutputWithoutForceAndReplacesItWithForce) {
     expectfailure(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()),
                   "back: exists already (-f overwrites it)");
     EXPECT_EQ(readbytes(tmp.path() / "back"), "precious");
-    expectquiet(runtandrel({"paste", "p/film.pr1", "-o", "back", "-f"}, tmp.path()));
+    expectunchecked(runtandrel({"paste", "p/film.pr1", "-o", "back", "-f"}, tmp.path()),
+                    "p/film.sha256");
     EXPECT_EQ(readbytes(tmp.path() / "back"), patternbytes(0, 1000));
     EXPECT_EQ(readbytes(tmp.path() / "link"), "precious");
     EXPECT_EQ(names(tmp.path()), (std::vector<std::string>{"back", "film.mkv", "link", "p"}));
@@ -245,7 +255,7 @@ TEST(CliPaste, NeverWritesOverAPieceEvenWithForce) {
 
 TEST(CliPaste, AFullOutputIsAFailureWithItsReason) {
     TempDir tmp;
-    cutfilm(tmp, 1000, 3);
+    cutfilm(tmp, 1000, 3, true);
     const ProgramRun r =
         runshell(std::string(TANDREL_BIN) + " paste p/film.pr1 -o - > /dev/full", tmp.path());
     expectfailure(r, "standard output: No space left on device");

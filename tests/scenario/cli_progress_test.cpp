@@ -16,7 +16,7 @@ TEST(CliProgress, ALongCopyShowsItsLineOnTheTerminalAndErasesIt) {
     // terminal.
     TempDir tmp;
     tmp.patterned("film.mkv", 8 << 20);
-    expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "4"}, tmp.path()));
+    expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "4", "--checksum"}, tmp.path()));
     PtyStart start("/bin/sh", tmp.path());
     start.args = {"-c", std::string(TANDREL_BIN) +
                             " paste film.pr1 -o - | (sleep 1.5; cmp - film.mkv && echo same)"};
@@ -33,7 +33,7 @@ TEST(CliProgress, ALongCopyShowsItsLineOnTheTerminalAndErasesIt) {
 TEST(CliProgress, NoLineWhenStandardErrorIsNoTerminal) {
     TempDir tmp;
     tmp.patterned("film.mkv", 8 << 20);
-    expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "4"}, tmp.path()));
+    expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "4", "--checksum"}, tmp.path()));
     const ProgramRun r =
         runshell(std::string(TANDREL_BIN) + " paste film.pr1 -o - | (sleep 1.5; cmp - film.mkv)",
                  tmp.path());

@@ -25,6 +25,14 @@ inline void expectquiet(const ProgramRun& r) {
     EXPECT_EQ(r.err, "");
 }
 
+/// A paste that succeeded with no checksum file `sums` beside the pieces:
+/// it says so, and nothing else.
+inline void expectunchecked(const ProgramRun& r, const std::string& sums) {
+    EXPECT_EQ(r.exitcode, 0) << r.err;
+    EXPECT_EQ(r.err, "tandrel: " + sums +
+                         ": not found: nothing checks that the data pasted is the original's\n");
+}
+
 /// A run that failed with exactly `message` on standard error.
 inline void expectfailure(const ProgramRun& r, const std::string& message) {
     EXPECT_EQ(r.exitcode, 1);

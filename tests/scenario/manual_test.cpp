@@ -120,6 +120,27 @@ TEST(ManualAndHelp, EveryOptionOfHelpIsExplained) {
     }
 }
 
+TEST(ManualAndHelp, EveryExitStatusOfVerifyIsDocumented) {
+    // verify tells apart a checked sound series (0), a failure (1), a usage
+    // error (2), sound headers with nothing to check the data (3) and a
+    // damaged series its recovery pieces rebuild (4).
+    const ProgramRun help = runprogram({TANDREL_BIN, "--help"}, fs::current_path());
+    const std::vector<std::string> lines = sectionlines(renderedmanual(), "EXIT STATUS");
+    const auto command_line = std::find(lines.begin(), lines.end(), "The command line:");
+    ASSERT_NE(command_line, lines.end());
+    for (const char* status : {"0", "1", "2", "3", "4"}) {
+        const bool listed = std::any_of(command_line, lines.end(), [&](const std::string& l) {
+            return l.starts_with(std::string(status) + "   ");
+        });
+        EXPECT_TRUE(listed) << "no exit status " << status << " of the command line in the manual";
+    }
+    EXPECT_NE(help.out.find("Exit status: 0 success, 1 failure, 2 wrong usage; verify: 3 sound "
+                            "headers but\nno NAME.sha256 to check the data, 4 damaged but "
+                            "repairable.\n"),
+              std::string::npos)
+        << help.out;
+}
+
 /// The command of the manual's example line that contains `marker`, as a
 /// shell reads it: the prompt, font changes and escapes taken out.
 std::string examplecommand(std::string_view marker) {
