@@ -202,7 +202,18 @@ bool finish_recovery(CutRun& run) {
     if (run.plan.recovery.empty()) {
         return true;
     }
-    const RecoveryCutResult result = run.recovery.finish();
+    std::vector<std::string> piece_hashes;
+    for (std::size_t i = 0; i < run.plan.pieces.size(); ++i) {
+        piece_hashes.push_back(digest(run, run.hashes.pieces->wait(i)));
+        if (piece_hashes.back().empty()) {
+            return false;
+        }
+    }
+    const std::string whole = digest(run, run.hashes.whole->wait(0));
+    if (whole.empty()) {
+        return false;
+    }
+    const RecoveryCutResult result = run.recovery.finish(piece_hashes, whole);
     if (result.end == RecoveryCutEnd::SourceChanged) {
         return source_ended(run);
     }
@@ -223,7 +234,7 @@ bool write_all(CutRun& run) {
             return failed(run, run.plan.sums_path, error_text(err));
         }
     }
-    if (run.args.checksum) {
+    if (run.args.checksum || !run.plan.recovery.empty()) {
         start_hashes(run);
     }
     if (!start_recovery(run)) {

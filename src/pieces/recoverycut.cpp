@@ -29,9 +29,6 @@ RecoveryCut::~RecoveryCut() {
     if (coder_) {
         coder_->stop();
     }
-    if (hashes_) {
-        hashes_->stop();
-    }
 }
 
 Fault RecoveryCut::start(platform::File& source, const std::string& source_name,
@@ -49,21 +46,15 @@ Fault RecoveryCut::start(platform::File& source, const std::string& source_name,
         outputs_.push_back({files_[r].get(), paths[r]});
     }
     std::vector<DataStretch> stretches;
-    std::vector<HashList> digests;
-    HashList whole;
     for (const PlannedPiece& p : pieces) {
         stretches.push_back({&source, source_name, p.offset, p.length});
-        const std::string header = header_bytes(piece_header(p.last ? Last::Yes : Last::No));
-        digests.push_back({HashSegment{header, &source, source_name, p.offset, p.length}});
-        whole.push_back(HashSegment{{}, &source, source_name, p.offset, p.length});
     }
-    digests.push_back(std::move(whole));
-    hashes_ = std::make_unique<HashWorker>(std::move(digests));
     coder_ = std::make_unique<RecoveryWorker>(std::move(stretches), outputs_);
     return {};
 }
 
-RecoveryCutResult RecoveryCut::finish() {
+RecoveryCutResult RecoveryCut::finish(const std::vector<std::string>& piece_hashes,
+                                      const std::string& source_hash) {
     RecoveryCutResult result;
     const EncodeResult& coded = coder_->wait();
     if (coded.end != EncodeEnd::Encoded) {
@@ -76,28 +67,22 @@ RecoveryCutResult RecoveryCut::finish() {
     manifest.original_name = original_name_;
     manifest.recovery_pieces = static_cast<int>(outputs_.size());
     take_checksums(coded, manifest);
-    for (std::size_t j = 0; j <= pieces_.size(); ++j) {
-        const HashResult& hash = hashes_->wait(j);
-        Sha256Digest digest{};
-        if (!hash.ok() || !digest_from_hex(hash.hex, digest)) {
-            result.end = hash.fault ? RecoveryCutEnd::Failed : RecoveryCutEnd::SourceChanged;
-            result.fault = hash.fault;
-            return result;
-        }
-        if (j == pieces_.size()) {
-            manifest.original_sha256 = digest;
-            break;
-        }
+    for (std::size_t j = 0; j < pieces_.size(); ++j) {
         DataPieceEntry entry;
         entry.length = pieces_[j].length;
-        entry.sha256 = digest;
+        if (j >= piece_hashes.size() || !digest_from_hex(piece_hashes[j], entry.sha256)) {
+            result.end = RecoveryCutEnd::Failed;
+            result.fault = {EINVAL, Operation::Write, made_.empty() ? "" : made_.front()};
+            return result;
+        }
         const std::string header =
             header_bytes(piece_header(pieces_[j].last ? Last::Yes : Last::No));
         std::copy(header.begin(), header.end(), entry.header.begin());
         manifest.pieces.push_back(entry);
         manifest.original_size += entry.length;
     }
-    if (check_manifest(manifest) != FormatFault::None) {
+    if (!digest_from_hex(source_hash, manifest.original_sha256) ||
+        check_manifest(manifest) != FormatFault::None) {
         result.end = RecoveryCutEnd::Failed;
         result.fault = {EINVAL, Operation::Write, made_.empty() ? "" : made_.front()};
         return result;

@@ -1,10 +1,10 @@
 #pragma once
 // The recovery pieces of a cut from a source file, made beside the copy of
-// the data pieces: their files created, the recovery data coded from the
-// source's stretches on one thread and the SHA-256 of every piece and of the
-// whole source worked out on another, both while the copy runs; the
-// manifest written at the end, once both are done. The data pieces are
-// written as ever, by the cut itself.
+// the data pieces: their files created and the recovery data coded from the
+// source's stretches on a thread of its own while the copy runs; the
+// manifest written at the end, from the SHA-256 of every piece and of the
+// whole source that the cut works out beside its copy too. The data pieces
+// are written as ever, by the cut itself.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "pieces/cutplan.h"
-#include "pieces/hashworker.h"
 #include "pieces/recoveryencode.h"
 #include "platform/files/files.h"
 
@@ -42,16 +41,18 @@ class RecoveryCut {
     ~RecoveryCut();
 
     /// Creates the recovery files `paths` (one a recovery piece, 1 to 9) and
-    /// starts coding and hashing the data pieces `pieces` of `source`
-    /// (`source_name` names it in a fault; `original_name` goes into the
-    /// manifest). The source must stay open until finish.
+    /// starts coding the data pieces `pieces` of `source` (`source_name`
+    /// names it in a fault; `original_name` goes into the manifest). The
+    /// source must stay open until finish.
     platform::Fault start(platform::File& source, const std::string& source_name,
                           const std::vector<PlannedPiece>& pieces,
                           const std::vector<std::string>& paths, platform::Replace replace,
                           const std::string& original_name);
-    /// Waits for the coding and the hashes, writes every manifest, closes the
-    /// files. Called after the data pieces are written.
-    RecoveryCutResult finish();
+    /// Waits for the coding, writes every manifest with the pieces' SHA-256
+    /// (each as 64 hex digits, its header included) and the source's, closes
+    /// the files. Called after the data pieces are written.
+    RecoveryCutResult finish(const std::vector<std::string>& piece_hashes,
+                             const std::string& source_hash);
     /// The recovery files made so far, to remove when the cut fails.
     const std::vector<std::string>& made() const { return made_; }
 
@@ -60,7 +61,6 @@ class RecoveryCut {
     std::string original_name_;
     std::vector<std::string> made_;
     std::vector<platform::FileHandle> files_;
-    std::unique_ptr<HashWorker> hashes_;
     std::unique_ptr<RecoveryWorker> coder_;
     std::vector<RecoveryFile> outputs_;
 };
