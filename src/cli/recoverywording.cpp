@@ -114,14 +114,16 @@ std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
     return text;
 }
 
-bool print_scan(const RecoverySeries& series, const ScanReport& scan) {
+bool print_scan(const RecoverySeries& series, const ScanReport& scan, Verdict verdict) {
     std::string text;
     const std::int64_t stripes = series.manifest.stripes();
     for (const PieceVerdict& piece : scan.pieces) {
         text += util::join_path(series.dir, piece.name) + ": " +
                 piece_state_text(piece, scan, stripes) + "\n";
     }
-    text += verdict_text(series, scan) + "\n";
+    if (verdict == Verdict::Print) {
+        text += verdict_text(series, scan) + "\n";
+    }
     if (!platform::write_stdout(text)) {
         report("standard output", "cannot be written");
         return false;

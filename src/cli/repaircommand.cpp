@@ -14,53 +14,37 @@ namespace tandrel::cli {
 
 using namespace tandrel::pieces;
 
-namespace {
-
-/// The data bytes the repair writes: those of every piece it rebuilds.
-std::int64_t bytes_to_write(const RecoverySeries& series, const ScanReport& scan) {
-    std::int64_t total = 0;
-    for (const int index : scan.unsound()) {
-        total += series.pieces[static_cast<std::size_t>(index)].data_length;
-    }
-    return total;
-}
-
-bool say(const std::string& text) {
-    if (platform::write_stdout(text)) {
-        return true;
-    }
-    report("standard output", "cannot be written");
-    return false;
-}
-
-}  // namespace
-
 int repaircommand(const CliArgs& args) {
     RecoverySeries series;
-    ScanReport scan;
     const SeriesName name = find_series(args.file);
-    if (!open_recovery(name, series) || !scan_with_line(series, scan) ||
-        !print_scan(series, scan)) {
+    if (!open_recovery(name, series)) {
         return ExitFailure;
     }
-    if (scan.verdict == SeriesVerdict::Sound) {
-        return say(util::join_path(series.dir, series.base) + ": nothing to repair\n")
-                   ? ExitSuccess
-                   : ExitFailure;
-    }
-    if (scan.verdict != SeriesVerdict::Repairable) {
-        return ExitFailure;
-    }
-    ProgressLine line(bytes_to_write(series, scan), draw_progress);
-    const RepairResult result = repair_series(series, scan, &line);
+    const std::string path = util::join_path(series.dir, series.base);
+    const Manifest& m = series.manifest;
+    ProgressLine line(m.original_size + m.recovery_pieces * m.longest(), draw_progress);
+    const RepairResult result = repair_series(series, &line);
     line.end();
-    if (result.end != RepairEnd::Repaired) {
-        if (result.fault) {
+    if (result.end == RepairEnd::NotRepairable) {
+        // The pass stopped at the first stripe it could not rebuild: a scan
+        // finds every bad block to name.
+        RecoverySeries again;
+        ScanReport scan;
+        if (open_recovery(name, again) && scan_with_line(again, scan)) {
+            print_scan(again, scan, Verdict::Print);
+        }
+        reportline(path + ": not repaired; every piece is as it was");
+        return ExitFailure;
+    }
+    if (result.end == RepairEnd::Failed) {
+        if (result.fault.error != 0) {
             reporterror(util::join_path(series.dir, util::last_component(result.fault.file)),
                         result.fault.error);
         }
-        reportline(util::join_path(series.dir, series.base) +
-                   ": not repaired; every piece is as it was");
+        reportline(path + ": not repaired; every piece is as it was");
+        return ExitFailure;
+    }
+    if (!print_scan(series, result.scan, Verdict::Omit)) {
         return ExitFailure;
     }
     std::string text;
@@ -71,10 +55,15 @@ int repaircommand(const CliArgs& args) {
                                              util::join_path(series.dir, piece.kept_as) + ")") +
                 "\n";
     }
-    text += util::join_path(series.dir, series.base) + ": repaired, " +
-            std::to_string(result.repaired.size()) + " of " +
-            std::to_string(series.total_pieces()) + " pieces rebuilt\n";
-    return say(text) ? ExitSuccess : ExitFailure;
+    text += result.repaired.empty()
+                ? path + ": sound, nothing to repair\n"
+                : path + ": repaired, " + std::to_string(result.repaired.size()) + " of " +
+                      std::to_string(series.total_pieces()) + " pieces rebuilt\n";
+    if (!platform::write_stdout(text)) {
+        report("standard output", "cannot be written");
+        return ExitFailure;
+    }
+    return ExitSuccess;
 }
 
 }  // namespace tandrel::cli

@@ -40,7 +40,7 @@ int verify_recovery(const SeriesName& name) {
     RecoverySeries series;
     ScanReport scan;
     if (!open_recovery(name, series) || !scan_with_line(series, scan) ||
-        !print_scan(series, scan)) {
+        !print_scan(series, scan, Verdict::Print)) {
         return ExitFailure;
     }
     switch (scan.verdict) {

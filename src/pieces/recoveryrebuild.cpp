@@ -1,5 +1,8 @@
 #include "pieces/recoveryrebuild.h"
 
+#include <numeric>
+
+#include "pieces/crc32c.h"
 #include "pieces/digesthex.h"
 #include "pieces/hashworker.h"
 #include "pieces/piecewrite.h"
@@ -24,6 +27,7 @@ class OriginalSink : public PassSink {
             at += piece.length;
         }
     }
+    bool side_by_side() const override { return false; }
     Fault put(int index, std::int64_t offset, std::span<const std::uint8_t> bytes,
               Rebuilt) override {
         const auto count = static_cast<std::int64_t>(bytes.size());
@@ -60,19 +64,28 @@ struct NewPiece {
     platform::FileHandle file;
 };
 
-/// The data of the pieces being rebuilt, into their new files.
+/// The data of the pieces being rebuilt, into new files beside them. A piece
+/// whose file is not as the manifest says (missing, cut short, a damaged
+/// header) is written from its first byte; another only once a block of it
+/// turns out bad, its blocks before that read once more, checked, and
+/// copied first.
 class RepairSink : public PassSink {
   public:
-    RepairSink(RecoverySeries& series, std::vector<NewPiece>& pieces) : series_(series) {
-        for (NewPiece& p : pieces) {
-            by_index_.resize(static_cast<std::size_t>(series.total_pieces()), nullptr);
-            by_index_[static_cast<std::size_t>(p.index)] = &p;
-        }
-    }
+    RepairSink(RecoverySeries& series, std::vector<NewPiece>& pieces)
+        : series_(series), pieces_(pieces) {}
+    bool side_by_side() const override { return true; }
     Fault put(int index, std::int64_t offset, std::span<const std::uint8_t> bytes,
-              Rebuilt) override {
-        NewPiece& p = *by_index_[static_cast<std::size_t>(index)];
+              Rebuilt rebuilt) override {
+        NewPiece& p = pieces_[static_cast<std::size_t>(index)];
         const FoundPiece& found = series_.pieces[static_cast<std::size_t>(index)];
+        if (!p.file) {
+            if (found.frame_sound() && rebuilt == Rebuilt::No) {
+                return {};  // sound so far: it may need no new file at all
+            }
+            if (const Fault fault = start(p, found, offset)) {
+                return fault;
+            }
+        }
         if (const int err = platform::write_at(*p.file, found.data_offset + offset, bytes.data(),
                                                static_cast<std::int64_t>(bytes.size()))) {
             return {err, Operation::Write, p.path};
@@ -81,9 +94,54 @@ class RepairSink : public PassSink {
     }
 
   private:
+    Fault start(NewPiece& p, const FoundPiece& found, std::int64_t offset);
+    Fault copy_checked(NewPiece& p, const FoundPiece& found, std::int64_t length);
+
     RecoverySeries& series_;
-    std::vector<NewPiece*> by_index_;
+    std::vector<NewPiece>& pieces_;
 };
+
+Fault RepairSink::start(NewPiece& p, const FoundPiece& found, std::int64_t offset) {
+    if (const int err =
+            platform::create_temp(series_.dir, "." + found.name + ".", p.path, p.file)) {
+        return {err, Operation::Create, found.name};
+    }
+    return offset > 0 ? copy_checked(p, found, offset) : Fault{};
+}
+
+// The first `length` bytes of the piece's data, whole blocks that the pass
+// found sound, read again and checked block by block as they are copied.
+Fault RepairSink::copy_checked(NewPiece& p, const FoundPiece& found, std::int64_t length) {
+    const Manifest& m = series_.manifest;
+    const std::int64_t block = m.block_size;
+    const std::int64_t chunk = std::min<std::int64_t>(block, std::int64_t{1} << 20);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunk));
+    const auto index = static_cast<int>(&p - pieces_.data());
+    for (std::int64_t s = 0; s * block < length; ++s) {
+        std::uint32_t sum = 0;
+        const std::int64_t end = std::min(length, (s + 1) * block);
+        for (std::int64_t at = s * block; at < end; at += chunk) {
+            const std::int64_t want = std::min(chunk, end - at);
+            std::int64_t got = 0;
+            if (const int err = platform::read_at(*found.file, found.data_offset + at,
+                                                  buffer.data(), want, got)) {
+                return {err, Operation::Read, found.name};
+            }
+            if (got < want) {
+                return {EIO, Operation::Read, found.name};
+            }
+            sum = crc32c(std::span(buffer).first(static_cast<std::size_t>(got)), sum);
+            if (const int err =
+                    platform::write_at(*p.file, found.data_offset + at, buffer.data(), got)) {
+                return {err, Operation::Write, p.path};
+            }
+        }
+        if (sum != m.checksum(index, s)) {
+            return {EIO, Operation::Read, found.name};  // it changed since the pass read it
+        }
+    }
+    return {};
+}
 
 /// Writes the header (and a recovery piece's trailer) of a rebuilt piece
 /// and makes it durable.
@@ -207,57 +265,48 @@ RebuildResult rebuild_original(RecoverySeries& series, platform::File& output,
     return result;
 }
 
-RepairResult repair_series(RecoverySeries& series, const ScanReport& scan, ProgressSink* progress,
-                           std::int64_t memory) {
+RepairResult repair_series(RecoverySeries& series, ProgressSink* progress, std::int64_t memory) {
     RepairResult result;
-    if (scan.verdict == SeriesVerdict::NotRepairable) {
-        result.end = RepairEnd::NotRepairable;
-        return result;
-    }
-    const std::vector<int> unsound = scan.unsound();
-    if (unsound.empty()) {
-        return result;
-    }
-    std::vector<NewPiece> pieces;
-    for (const int index : unsound) {
-        NewPiece& p = pieces.emplace_back();
-        p.index = index;
-        const FoundPiece& found = series.pieces[static_cast<std::size_t>(index)];
-        if (const int err =
-                platform::create_temp(series.dir, "." + found.name + ".", p.path, p.file)) {
-            result.end = RepairEnd::Failed;
-            result.fault = {err, Operation::Create, found.name};
-            remove_new(pieces);
-            return result;
-        }
+    std::vector<int> all(static_cast<std::size_t>(series.total_pieces()));
+    std::iota(all.begin(), all.end(), 0);
+    std::vector<NewPiece> pieces(all.size());
+    for (const int index : all) {
+        pieces[static_cast<std::size_t>(index)].index = index;
     }
     RepairSink sink(series, pieces);
     PassOptions options;
     options.progress = progress;
     options.memory = memory;
-    const PassReport pass = run_pass(series, unsound, &sink, options);
-    Fault fault = pass.fault;
+    PassReport pass = run_pass(series, all, &sink, options);
     if (pass.end == PassEnd::Lost) {
         result.end = RepairEnd::NotRepairable;
         remove_new(pieces);
         return result;
     }
+    Fault fault = pass.fault;
     if (pass.end != PassEnd::Done && !fault) {
         fault = {EIO, Operation::Read, series.base};
     }
-    for (std::size_t i = 0; !fault && i < pieces.size(); ++i) {
-        fault = frame_piece(series, pieces[i]);
+    result.scan = scan_report(series, std::move(pass));
+    std::vector<NewPiece> written;
+    for (NewPiece& p : pieces) {
+        if (p.file) {
+            written.push_back(std::move(p));
+        }
+    }
+    for (std::size_t i = 0; !fault && i < written.size(); ++i) {
+        fault = frame_piece(series, written[i]);
     }
     if (!fault) {
-        fault = check_digests(series, pieces);
+        fault = check_digests(series, written);
     }
     if (fault) {
         result.end = RepairEnd::Failed;
         result.fault = fault;
-        remove_new(pieces);
+        remove_new(written);
         return result;
     }
-    for (NewPiece& p : pieces) {
+    for (NewPiece& p : written) {
         FoundPiece& found = series.pieces[static_cast<std::size_t>(p.index)];
         RepairedPiece repaired{p.index, found.name, {}};
         int err = platform::close_file(p.file);
@@ -276,7 +325,7 @@ RepairResult repair_series(RecoverySeries& series, const ScanReport& scan, Progr
         if (err != 0) {
             result.end = RepairEnd::Failed;
             result.fault = {err, Operation::Rename, found.name};
-            remove_new(pieces);
+            remove_new(written);
             return result;
         }
         p.path.clear();

@@ -52,15 +52,18 @@ enum class RepairEnd {
 struct RepairResult {
     RepairEnd end = RepairEnd::Repaired;
     platform::Fault fault;
-    std::vector<RepairedPiece> repaired;
+    /// What the pass found, as a scan finds it; empty when it did not end.
+    ScanReport scan;
+    std::vector<RepairedPiece> repaired;  ///< none when every piece was sound
 };
 
-/// Rebuilds every piece that `scan` found unsound, each into a new file
-/// beside it that is checked (its blocks, and a data piece's SHA-256) before
-/// it takes the piece's name; a damaged file is kept as NAME.bad (NAME.bad2,
-/// ... when that is taken), never removed. A failure leaves every piece as
-/// it was and no new file behind.
-RepairResult repair_series(RecoverySeries& series, const ScanReport& scan,
-                           ProgressSink* progress = nullptr, std::int64_t memory = PassMemory);
+/// Checks every piece in one pass and rebuilds each that is not sound into
+/// a new file beside it, checked (its blocks, and a data piece's SHA-256)
+/// before it takes the piece's name; a damaged file is kept as NAME.bad
+/// (NAME.bad2, ... when that is taken), never removed. A series that cannot
+/// be repaired, or a failure, leaves every piece as it was and no new file
+/// behind.
+RepairResult repair_series(RecoverySeries& series, ProgressSink* progress = nullptr,
+                           std::int64_t memory = PassMemory);
 
 }  // namespace tandrel::pieces

@@ -14,17 +14,10 @@ std::vector<int> ScanReport::unsound() const {
     return indices;
 }
 
-ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress, std::int64_t memory) {
+ScanReport scan_report(const RecoverySeries& series, PassReport pass) {
     ScanReport report;
     report.block_size = series.manifest.block_size;
-    std::vector<int> all(static_cast<std::size_t>(series.total_pieces()));
-    std::iota(all.begin(), all.end(), 0);
-    PassOptions options;
-    options.on_loss = OnLoss::Continue;
-    options.progress = progress;
-    options.memory = memory;
-    PassReport pass = run_pass(series, all, nullptr, options);
-    for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t i = 0; i < series.pieces.size(); ++i) {
         const FoundPiece& p = series.pieces[i];
         report.pieces.push_back({p.kind, p.number, p.name, p.state, p.error, p.header_sound,
                                  p.size_sound, p.trailer_sound, std::move(pass.damaged[i])});
@@ -40,6 +33,16 @@ ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress, std::in
         report.verdict = SeriesVerdict::Repairable;
     }
     return report;
+}
+
+ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress, std::int64_t memory) {
+    std::vector<int> all(static_cast<std::size_t>(series.total_pieces()));
+    std::iota(all.begin(), all.end(), 0);
+    PassOptions options;
+    options.on_loss = OnLoss::Continue;
+    options.progress = progress;
+    options.memory = memory;
+    return scan_report(series, run_pass(series, all, nullptr, options));
 }
 
 }  // namespace tandrel::pieces

@@ -52,6 +52,9 @@ struct ScanReport {
     std::vector<int> unsound() const;
 };
 
+/// The scan's report from a pass over every piece of the series.
+ScanReport scan_report(const RecoverySeries& series, PassReport pass);
+
 /// Scans the series (its manifest found).
 ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress = nullptr,
                          std::int64_t memory = PassMemory);

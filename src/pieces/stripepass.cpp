@@ -1,6 +1,8 @@
 #include "pieces/stripepass.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "pieces/crc32c.h"
 #include "pieces/erasurecode.h"
@@ -21,7 +23,42 @@ struct PieceWindow {
     std::vector<bool> cut_off;         ///< the file ended inside the block
     bool read = false;                 ///< read in this group
     std::int64_t groups_read = 0;
+    PassEnd end = PassEnd::Done;  ///< how its last read or write failed
+    Fault fault;
 };
+
+/// The most pieces read, checked or written at once.
+constexpr std::size_t Lanes = 4;
+
+/// Runs `work` for each of `items` on up to Lanes threads (each piece's
+/// buffers are its own); false when it was false for any.
+template <class Work>
+bool in_lanes(std::span<const int> items, Work work) {
+    const std::size_t lanes = std::min(items.size(), Lanes);
+    if (lanes <= 1) {
+        bool all = true;
+        for (const int item : items) {
+            all = work(item) && all;
+        }
+        return all;
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> all{true};
+    std::vector<std::thread> threads;
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+        threads.emplace_back([&] {
+            for (std::size_t i = next++; i < items.size(); i = next++) {
+                if (!work(items[i])) {
+                    all = false;
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    return all;
+}
 
 class Pass {
   public:
@@ -47,6 +84,16 @@ class Pass {
         report_.fault = fault;
         return false;
     }
+    // A piece's own failure, kept with it while pieces are read side by side.
+    bool piece_failed(int p, PassEnd end, const Fault& fault) {
+        PieceWindow& w = pieces_[static_cast<std::size_t>(p)];
+        w.end = end;
+        w.fault = fault;
+        return false;
+    }
+    // The first piece's failure becomes the pass's.
+    bool take_failure(std::span<const int> items);
+    bool check_all(std::span<const int> items);
 
     RecoverySeries& series_;
     const Manifest& manifest_;
@@ -125,13 +172,11 @@ bool Pass::read_slice(int p, std::int64_t a, std::int64_t b, std::vector<std::ui
     if (found.present() && want > 0) {
         if (const int err = platform::read_at(*found.file, found.data_offset + a, buffer(p).data(),
                                               want, got)) {
-            return failed({err, Operation::Read, found.name});
+            return piece_failed(p, PassEnd::Failed, {err, Operation::Read, found.name});
         }
     }
     if (got < want && second) {
-        report_.end = PassEnd::Changed;
-        report_.fault = {0, Operation::Read, found.name};
-        return false;
+        return piece_failed(p, PassEnd::Changed, {0, Operation::Read, found.name});
     }
     if (got < want) {
         for (std::int64_t s = (a + got) / block_; s * block_ < a + want; ++s) {
@@ -156,6 +201,22 @@ bool Pass::check(int p) {
         }
     }
     return true;
+}
+
+bool Pass::take_failure(std::span<const int> items) {
+    for (const int p : items) {
+        PieceWindow& w = pieces_[static_cast<std::size_t>(p)];
+        if (w.end != PassEnd::Done) {
+            report_.end = w.end;
+            report_.fault = w.fault;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Pass::check_all(std::span<const int> items) {
+    return in_lanes(items, [this](int p) { return check(p); }) || !take_failure(items);
 }
 
 bool Pass::rebuild_stripe(std::int64_t s, std::int64_t a, std::int64_t b) {
@@ -230,7 +291,8 @@ bool Pass::produce_slice(std::int64_t a, std::int64_t b, bool reread) {
             const bool needed = wanted_[static_cast<std::size_t>(p)] || needs_rebuild_[0];
             if (needed && pieces_[static_cast<std::size_t>(p)].read && !bad(p, first) &&
                 !read_slice(p, a, b, pieces_[static_cast<std::size_t>(p)].again, true)) {
-                return false;
+                const int one[] = {p};
+                return take_failure(one);
             }
         }
     }
@@ -249,6 +311,8 @@ bool Pass::produce_slice(std::int64_t a, std::int64_t b, bool reread) {
             return false;
         }
     }
+    std::vector<int> given;
+    std::int64_t handled = 0;
     for (const int p : wanted_list_) {
         const std::int64_t n = std::clamp<std::int64_t>(length_of(p) - a, 0, b - a);
         bool rebuilt = false, gap = false;
@@ -262,16 +326,27 @@ bool Pass::produce_slice(std::int64_t a, std::int64_t b, bool reread) {
         if (rebuilt) {
             report_.rebuilt[static_cast<std::size_t>(p)] = true;
         }
-        if (sink_ != nullptr) {
-            const std::span<const std::uint8_t> bytes(buffer(p).data(),
-                                                      static_cast<std::size_t>(n));
-            if (const Fault fault = sink_->put(p, a, bytes, rebuilt ? Rebuilt::Yes : Rebuilt::No)) {
-                return failed(fault);
-            }
+        given.push_back(p);
+        handled += n;
+    }
+    const auto put = [&](int p) {
+        const auto n =
+            static_cast<std::size_t>(std::clamp<std::int64_t>(length_of(p) - a, 0, b - a));
+        bool rebuilt = false;
+        for (std::int64_t s = first; s <= last; ++s) {
+            rebuilt = rebuilt || bad(p, s);
         }
-        if (options_.progress != nullptr) {
-            options_.progress->advance(n);
-        }
+        const Fault fault = sink_->put(p, a, std::span<const std::uint8_t>(buffer(p).data(), n),
+                                       rebuilt ? Rebuilt::Yes : Rebuilt::No);
+        return !fault || piece_failed(p, PassEnd::Failed, fault);
+    };
+    const bool lanes = sink_ != nullptr && sink_->side_by_side() && given.size() > 1;
+    if (sink_ != nullptr &&
+        !(lanes ? in_lanes(given, put) : std::all_of(given.begin(), given.end(), put))) {
+        return take_failure(given);
+    }
+    if (options_.progress != nullptr && handled > 0) {
+        options_.progress->advance(handled);
     }
     return true;
 }
@@ -289,10 +364,10 @@ bool Pass::group(std::int64_t s0, std::int64_t s1) {
     needs_rebuild_.assign(n, false);
     lost_.assign(n, false);
     bool any = false;
+    if (!check_all(wanted_list_)) {
+        return false;
+    }
     for (const int p : wanted_list_) {
-        if (!check(p)) {
-            return false;
-        }
         for (std::int64_t s = s0; s < s1; ++s) {
             if (bad(p, s)) {
                 needs_rebuild_[static_cast<std::size_t>(s - s0)] = true;
@@ -300,10 +375,14 @@ bool Pass::group(std::int64_t s0, std::int64_t s1) {
             }
         }
     }
+    std::vector<int> others;
     for (int p = 0; any && p < total_; ++p) {
-        if (!pieces_[static_cast<std::size_t>(p)].read && !check(p)) {
-            return false;
+        if (!pieces_[static_cast<std::size_t>(p)].read) {
+            others.push_back(p);
         }
+    }
+    if (!check_all(others)) {
+        return false;
     }
     for (int p = 0; p < total_; ++p) {
         if (!pieces_[static_cast<std::size_t>(p)].read) {

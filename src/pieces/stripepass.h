@@ -21,10 +21,14 @@ namespace tandrel::pieces {
 /// read as they are.
 enum class Rebuilt { No, Yes };
 
-/// Takes the checked bytes of the wanted pieces.
+/// Takes the checked bytes of the wanted pieces, each piece's in order.
 class PassSink {
   public:
     virtual ~PassSink() = default;
+    /// True when the pieces go to files of their own and may be given side
+    /// by side, from several threads; false for one file, which takes them
+    /// one at a time.
+    virtual bool side_by_side() const = 0;
     /// `bytes` of the data of piece `index`, from `offset` of its data on.
     virtual platform::Fault put(int index, std::int64_t offset, std::span<const std::uint8_t> bytes,
                                 Rebuilt rebuilt) = 0;

@@ -209,47 +209,54 @@ TEST(RecoveryDamage, RebuildGivesTheOriginalOrNothingWrong) {
 }
 
 TEST(RecoveryDamage, RepairMakesEveryPieceSoundAndKeepsTheDamagedFiles) {
-    for (const Damage& d : Damages) {
-        SCOPED_TRACE(d.what);
-        SeriesOnDisk s;
-        damaged_series(s, d);
-        std::vector<std::string> before;
-        for (int n = 1; n <= 6; ++n) {
-            const fs::path p = piece_path(s, n);
-            before.push_back(fs::exists(p) ? readbytes(p) : std::string("(missing)"));
-        }
-        pieces::RecoverySeries series = pieces::open_recovery_series(s.dir.path().string(), s.base);
-        const pieces::ScanReport scan = pieces::scan_recovery(series);
-        const pieces::RepairResult result = pieces::repair_series(series, scan);
-        if (d.verdict == SeriesVerdict::NotRepairable) {
-            EXPECT_EQ(result.end, pieces::RepairEnd::NotRepairable);
+    // Whole blocks a window, and blocks in slices.
+    for (const std::int64_t memory : {std::int64_t{32} << 20, std::int64_t{2048}})
+        for (const Damage& d : Damages) {
+            SCOPED_TRACE(std::string(d.what) + ", memory " + std::to_string(memory));
+            SeriesOnDisk s;
+            damaged_series(s, d);
+            std::vector<std::string> before;
             for (int n = 1; n <= 6; ++n) {
                 const fs::path p = piece_path(s, n);
-                EXPECT_EQ(readbytes(p), before[static_cast<std::size_t>(n - 1)]) << "changed " << p;
+                before.push_back(fs::exists(p) ? readbytes(p) : std::string("(missing)"));
             }
-            continue;
-        }
-        ASSERT_EQ(result.end, pieces::RepairEnd::Repaired);
-        ASSERT_EQ(result.repaired.size(), d.unsound.size());
-        for (std::size_t i = 0; i < d.unsound.size(); ++i) {
-            const int n = d.unsound[i];
-            const pieces::RepairedPiece& r = result.repaired[i];
-            EXPECT_EQ(r.index, n - 1);
-            const fs::path p = piece_path(s, n);
-            if (before[static_cast<std::size_t>(n - 1)] == "(missing)") {
-                EXPECT_EQ(r.kept_as, "");
-            } else {
-                EXPECT_EQ(r.kept_as, p.filename().string() + ".bad");
-                EXPECT_EQ(readbytes(s.dir / r.kept_as), before[static_cast<std::size_t>(n - 1)]);
+            pieces::RecoverySeries series =
+                pieces::open_recovery_series(s.dir.path().string(), s.base);
+            const pieces::RepairResult result = pieces::repair_series(series, nullptr, memory);
+            if (d.verdict == SeriesVerdict::NotRepairable) {
+                EXPECT_EQ(result.end, pieces::RepairEnd::NotRepairable);
+                for (int n = 1; n <= 6; ++n) {
+                    const fs::path p = piece_path(s, n);
+                    EXPECT_EQ(readbytes(p), before[static_cast<std::size_t>(n - 1)])
+                        << "changed " << p;
+                }
+                continue;
             }
+            ASSERT_EQ(result.end, pieces::RepairEnd::Repaired);
+            EXPECT_EQ(result.scan.verdict, d.verdict);
+            EXPECT_EQ(unsound_numbers(result.scan), d.unsound);
+            ASSERT_EQ(result.repaired.size(), d.unsound.size());
+            for (std::size_t i = 0; i < d.unsound.size(); ++i) {
+                const int n = d.unsound[i];
+                const pieces::RepairedPiece& r = result.repaired[i];
+                EXPECT_EQ(r.index, n - 1);
+                const fs::path p = piece_path(s, n);
+                if (before[static_cast<std::size_t>(n - 1)] == "(missing)") {
+                    EXPECT_EQ(r.kept_as, "");
+                } else {
+                    EXPECT_EQ(r.kept_as, p.filename().string() + ".bad");
+                    EXPECT_EQ(readbytes(s.dir / r.kept_as),
+                              before[static_cast<std::size_t>(n - 1)]);
+                }
+            }
+            for (int n = 1; n <= 6; ++n) {
+                EXPECT_EQ(readbytes(piece_path(s, n)), s.files[static_cast<std::size_t>(n - 1)])
+                    << "piece " << n;
+            }
+            pieces::RecoverySeries again =
+                pieces::open_recovery_series(s.dir.path().string(), s.base);
+            EXPECT_EQ(pieces::scan_recovery(again).verdict, SeriesVerdict::Sound);
         }
-        for (int n = 1; n <= 6; ++n) {
-            EXPECT_EQ(readbytes(piece_path(s, n)), s.files[static_cast<std::size_t>(n - 1)])
-                << "piece " << n;
-        }
-        pieces::RecoverySeries again = pieces::open_recovery_series(s.dir.path().string(), s.base);
-        EXPECT_EQ(pieces::scan_recovery(again).verdict, SeriesVerdict::Sound);
-    }
 }
 
 TEST(RecoveryDamage, RepairKeepsAnEarlierDamagedFileUnderAFreeName) {
@@ -258,8 +265,7 @@ TEST(RecoveryDamage, RepairKeepsAnEarlierDamagedFileUnderAFreeName) {
     writebytes(s.dir / "film.pr2.bad", "kept from before");
     overwrite(s.data_path(2), data_block(0), 1, 'x');
     pieces::RecoverySeries series = pieces::open_recovery_series(s.dir.path().string(), s.base);
-    const pieces::RepairResult result =
-        pieces::repair_series(series, pieces::scan_recovery(series));
+    const pieces::RepairResult result = pieces::repair_series(series);
     ASSERT_EQ(result.end, pieces::RepairEnd::Repaired);
     ASSERT_EQ(result.repaired.size(), 1u);
     EXPECT_EQ(result.repaired[0].kept_as, "film.pr2.bad2");
