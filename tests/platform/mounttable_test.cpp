@@ -4,16 +4,15 @@
 // made in a mount namespace of the test's own, so the host never sees them.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/drives/drivetable.h"
+#include "privatemounts.h"
 
 using namespace tandrel::platform;
 
@@ -22,9 +21,7 @@ namespace {
 /// Enters a mount namespace of its own with an empty /mnt; false when the
 /// host does not allow it (no privilege, no namespaces).
 bool privatemnt() {
-    return unshare(CLONE_NEWNS) == 0 &&
-           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("tandrel-test", "/mnt", "tmpfs", 0, "size=64k") == 0 &&
+    return private_mounts() && mount("tandrel-test", "/mnt", "tmpfs", 0, "size=64k") == 0 &&
            mkdir("/mnt/stick", 0755) == 0;
 }
 
@@ -62,19 +59,8 @@ const Drive* stick(const std::vector<Drive>& table) {
     std::_Exit(stick(mounteddrives()) == nullptr ? 0 : 5);
 }
 
-/// True when this process may make a mount namespace of its own (tried in a child).
-bool namespacesallowed() {
-    const pid_t child = fork();
-    if (child == 0) {
-        std::_Exit(privatemnt() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 TEST(MountTableDeathTest, AMediumAndItsRemovalAreSeenAtOnce) {
-    if (!namespacesallowed()) {
+    if (!private_mounts_allowed()) {
         GTEST_SKIP() << "no mount namespace here (needs root)";
     }
     // A fresh process: nothing of the drive table is known before the mounts.

@@ -1,12 +1,14 @@
 #pragma once
 // The drives: free space, sizes and the largest file of each drive letter,
 // the host directory that is a drive's root, and the space of a host
-// directory. The mount table, the letters given to media and the drive seam
-// stay inside.
+// directory; the removable media mounted now, and a wait for the next one.
+// The mount table, the letters given to media and the drive seam stay
+// inside.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tandrel::platform {
 
@@ -47,5 +49,34 @@ struct Space {
 /// The space of the file system holding the host directory `dir`; the host's
 /// error number, 0 when it could be measured.
 int space_of(std::string_view dir, Space& space);
+
+/// A medium mounted where removable and external media appear: /media/NAME,
+/// /media/USER/NAME, /run/media/USER/NAME or /mnt/NAME.
+struct Medium {
+    std::string root;          ///< its mount point
+    std::uint64_t device = 0;  ///< the device of the file system mounted there
+    bool readonly = false;     ///< mounted read-only
+};
+/// The media of the host's mount table as it is now, in its order (a mount
+/// point that cannot be looked at is left out).
+std::vector<Medium> removable_media();
+
+/// How a wait for the mount table ended.
+enum class MountWaitEnd {
+    Changed,      ///< something was mounted or unmounted
+    Interrupted,  ///< a signal that ends the program came first
+    Failed,       ///< the mount table cannot be watched: see the error
+};
+struct MountWait {
+    MountWaitEnd end = MountWaitEnd::Changed;
+    int signal = 0;  ///< the signal of an interrupted wait
+    int error = 0;   ///< the host's error number of a failed one
+};
+/// Waits until something is mounted or unmounted since the mount table was
+/// last read (by `removable_media` or the drive table), without polling: the
+/// kernel marks the open table at every change. A signal that would end the
+/// program (Ctrl+C, SIGTERM, SIGHUP) ends the wait instead and nothing else,
+/// every file left as it is; `end_by_signal` then ends the program.
+MountWait wait_for_mount_change();
 
 }  // namespace tandrel::platform

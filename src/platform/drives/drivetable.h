@@ -37,6 +37,17 @@ struct DriveLetters {
 /// letters given now, so a letter whose medium went away is free again.
 std::vector<Drive> giveletters(const std::vector<Drive>& media, DriveLetters& letters,
                                std::string_view taken);
+/// A mount point where removable and external media appear (/media/NAME,
+/// /media/USER/NAME, /run/media/USER/NAME, /mnt/NAME), as the mount table
+/// gives it.
+struct RemovableMount {
+    std::string root;  ///< the mount point, its octal escapes decoded
+    bool readonly = false;
+};
+/// The removable mount points of a mount table in the text form of
+/// /proc/self/mounts, in its order, each once (a mount point mounted twice
+/// as its first line says).
+std::vector<RemovableMount> removable_mounts(std::string_view mounts);
 /// The host's drives for a mount table in the text form of /proc/self/mounts:
 /// C: is '/', and the mount points /media/NAME, /media/USER/NAME,
 /// /run/media/USER/NAME and /mnt/NAME get their letters by `giveletters`:
@@ -50,6 +61,12 @@ std::vector<Drive> mounteddrives();
 /// open and is read again only when the kernel reports a mount or an unmount
 /// since the last call, so a medium swapped in a drive is seen at once.
 const std::string& mounttable();
+/// The open mount table that `mounttable` reads (opened when it is not yet),
+/// for a wait on the kernel's mark of a change; -1 when it cannot be opened.
+int mounttable_watch();
+/// Tells `mounttable` that a wait saw, and so cleared, the kernel's mark of
+/// a change: the next call reads the table again.
+void mounttable_changed();
 
 /// The drive of a letter (either case); nullptr when there is none.
 const Drive* finddrive(const std::vector<Drive>& table, char letter);

@@ -42,14 +42,27 @@ bool changed(int fd) {
     return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR)) != 0;
 }
 
-}  // namespace
-
-const std::string& mounttable() {
+MountTable& opened_table() {
     static MountTable table;
     if (table.fd < 0) {
         table.fd = open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
         table.read = false;
     }
+    return table;
+}
+
+}  // namespace
+
+int mounttable_watch() {
+    return opened_table().fd;
+}
+
+void mounttable_changed() {
+    opened_table().read = false;
+}
+
+const std::string& mounttable() {
+    MountTable& table = opened_table();
     if (table.fd < 0) {
         table.text.clear();
     } else if (!table.read || changed(table.fd)) {

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
+#include "platform/program/heldsignals.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -29,6 +31,9 @@ Incomplete& incomplete() {
 constexpr std::array<int, 3> Ending = {SIGINT, SIGTERM, SIGHUP};
 
 void removeandend(int sig) {
+    if (signal_held(sig)) {
+        return;
+    }
     Incomplete& files = incomplete();
     for (sig_atomic_t i = 0; i < files.count; ++i) {
         unlink(files.paths[static_cast<std::size_t>(i)].c_str());
@@ -68,6 +73,12 @@ void prepare_command_line() {
             sigaction(sig, &action, nullptr);
         }
     }
+}
+
+void end_by_signal(int sig) {
+    release_ending_signals();
+    removeandend(sig);
+    std::_Exit(128 + sig);
 }
 
 void remove_on_signal(std::string_view path) {

@@ -40,6 +40,10 @@ void prepare_command_line();
 void remove_on_signal(std::string_view path);
 /// The files named so far are complete: a signal leaves them.
 void keep_on_signal();
+/// Ends the program as the ending signal `sig` would have (a wait that the
+/// signal interrupted ends so once the program has said what is done),
+/// removing the files `remove_on_signal` names. Never returns.
+[[noreturn]] void end_by_signal(int sig);
 
 /// True when standard error is a terminal.
 bool stderr_is_terminal();
