@@ -116,18 +116,42 @@ bool usage(int& exitcode, const std::string& text) {
     return false;
 }
 
+constexpr const char* APiece = "is one of the pieces: a paste never writes over them";
+constexpr const char* TheSums = "is the checksum file of the pieces: a paste never writes over it";
+
 /// Why a paste never writes over the file `info` names: it is a piece the
 /// paste reads, or their checksum file; empty for any other file.
 std::string series_file(const PastePlan& plan, const FileInfo& info) {
     for (const PasteRead& read : plan.reads) {
         if (same_file(info, read.piece.info)) {
-            return "is one of the pieces: a paste never writes over them";
+            return APiece;
         }
     }
     if (plan.checked() && same_file(info, plan.sums.info)) {
-        return "is the checksum file of the pieces: a paste never writes over it";
+        return TheSums;
     }
     return {};
+}
+
+/// The same for the existing file at `path`, compared by the path its file
+/// system resolves each name to: on one that ignores letter case, a name
+/// spelled otherwise than a piece leads to the piece, though the host may
+/// give it another inode (exFAT through FUSE does).
+std::string series_name(const PastePlan& plan, const std::string& path) {
+    std::string real;
+    if (const int err = real_path(path, real)) {
+        return "cannot be told apart from the pieces: " + error_text(err);
+    }
+    const auto same = [&](const std::string& other) {
+        std::string other_real;
+        return real_path(other, other_real) == 0 && other_real == real;
+    };
+    for (const PasteRead& read : plan.reads) {
+        if (same(read.piece.path)) {
+            return APiece;
+        }
+    }
+    return plan.checked() && same(plan.sums.path) ? TheSums : std::string();
 }
 
 bool check_stdout(const PastePlan& plan) {
@@ -170,7 +194,10 @@ bool check_output(const CliArgs& args, PastePlan& plan) {
     FileInfo info;
     const int err = path_info(plan.output, info);
     if (err == 0) {
-        const std::string why = series_file(plan, info);
+        std::string why = series_file(plan, info);
+        if (why.empty()) {
+            why = series_name(plan, plan.output);
+        }
         if (!why.empty()) {
             report(plan.output, why);
             return false;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "cli_support.h"
+#include "exfatmount.h"
 
 using namespace clitest;
 
@@ -251,6 +252,47 @@ TEST(CliPaste, NeverWritesOverAPieceEvenWithForce) {
         runshell(std::string(TANDREL_BIN) + " paste p/film.pr1 -o - >> p/film.pr3", tmp.path());
     expectfailure(r, "standard output: is one of the pieces: a paste never writes over them");
     EXPECT_EQ(readbytes(tmp.path() / "p" / "film.pr2"), piece2);
+}
+
+TEST(CliPaste, NoSpellingOfAPieceIsAnOutputWhereLetterCaseIsIgnored) {
+    // exFAT through FUSE takes FILM.PR2 for film.pr2, yet gives the two
+    // names two inodes.
+    TempDir tmp;
+    const ExfatMount exfat(tmp);
+    if (!exfat.mounted()) {
+        GTEST_SKIP() << exfat.why_not();
+    }
+    tmp.patterned("film.mkv", 30000);
+    expectquiet(
+        runtandrel({"cut", "film.mkv", "--pieces", "3", "-o", "exfat", "--checksum"}, tmp.path()));
+    std::vector<std::string> before;
+    for (const char* name : {"film.pr1", "film.pr2", "film.pr3", "film.sha256"}) {
+        before.push_back(readbytes(exfat.path() / name));
+    }
+    const std::string piece = ": is one of the pieces: a paste never writes over them";
+    const std::string sums = ": is the checksum file of the pieces: a paste never writes over it";
+    const struct {
+        const char* output;
+        std::string why;
+    } cases[] = {
+        {"exfat/FILM.PR2", piece},
+        {"exfat/Film.pr1", piece},
+        {"exfat/film.PR3", piece},
+        {"exfat/FILM.SHA256", sums},
+    };
+    for (const auto& c : cases) {
+        for (const char* force : {"-f", "-v"}) {
+            expectfailure(
+                runtandrel({"paste", "exfat/film.pr1", "-o", c.output, force}, tmp.path()),
+                c.output + c.why);
+        }
+    }
+    std::size_t i = 0;
+    for (const char* name : {"film.pr1", "film.pr2", "film.pr3", "film.sha256"}) {
+        EXPECT_TRUE(readbytes(exfat.path() / name) == before[i++]) << name;
+    }
+    expectquiet(runtandrel({"paste", "exfat/film.pr1", "-o", "exfat/Back.mkv"}, tmp.path()));
+    EXPECT_TRUE(readbytes(exfat.path() / "back.mkv") == patternbytes(0, 30000));
 }
 
 TEST(CliPaste, AFullOutputIsAFailureWithItsReason) {

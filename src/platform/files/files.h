@@ -110,6 +110,14 @@ int remove_file(std::string_view path);
 int rename_file(std::string_view from, std::string_view to);
 int rename_new(std::string_view from, std::string_view to);
 
+/// The path of an existing file as its file system names it: absolute, its
+/// links resolved, and each name spelled as its directory lists it, so that
+/// two names a file system that ignores letter case (exFAT, FAT) takes for
+/// one give one path ("X.PR2" and "x.pr2" give ".../x.pr2"). EILSEQ when
+/// a name leads to an entry that its directory lists under no spelling
+/// that differs from it in ASCII letter case only.
+int real_path(std::string_view path, std::string& real);
+
 /// The host's wording of an error number ("No such file or directory").
 std::string error_text(int error);
 /// The DOS error number of a host error, `otherwise` for one without its own
