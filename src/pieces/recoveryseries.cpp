@@ -86,6 +86,19 @@ void look_at_recovery_piece(FoundPiece& p, const Candidate* found, const Manifes
     p.size_sound = p.info.size == p.data_offset + p.data_length + trailer;
 }
 
+/// The path of `name` in the first of `dirs` that holds a file of that
+/// name, else in the first of them.
+std::string path_in(std::span<const std::string> dirs, const std::string& name) {
+    for (const std::string& dir : dirs) {
+        std::string path = util::join_path(dir, name);
+        platform::FileInfo info;
+        if (!platform::is_missing(platform::path_info(path, info))) {
+            return path;
+        }
+    }
+    return util::join_path(dirs.empty() ? std::string(".") : dirs.front(), name);
+}
+
 }  // namespace
 
 std::string recovery_suffix(int number) {
@@ -151,8 +164,12 @@ RecoveryFrame read_recovery_frame(platform::File& f, std::int64_t file_size) {
 }
 
 RecoverySeries open_recovery_series(const std::string& dir, const std::string& base) {
+    return open_recovery_series(std::span<const std::string>(&dir, 1), base);
+}
+
+RecoverySeries open_recovery_series(std::span<const std::string> dirs, const std::string& base) {
     RecoverySeries series;
-    series.dir = dir;
+    series.dir = dirs.empty() ? std::string(".") : dirs.front();
     series.base = base;
     std::vector<Candidate> candidates;
     std::vector<FoundPiece> recovery_files(MaxRecoveryPieces);
@@ -161,7 +178,7 @@ RecoverySeries open_recovery_series(const std::string& dir, const std::string& b
         p.kind = PieceKind::Recovery;
         p.number = r;
         p.name = base + recovery_suffix(r);
-        p.path = util::join_path(dir, p.name);
+        p.path = path_in(dirs, p.name);
         p.state = open_piece(p.path, p.file, p.info, p.error);
         if (p.state == FileState::Missing) {
             continue;
@@ -191,7 +208,7 @@ RecoverySeries open_recovery_series(const std::string& dir, const std::string& b
         FoundPiece& p = series.pieces.emplace_back();
         p.number = j;
         p.name = base + piecesuffix(j);
-        p.path = util::join_path(dir, p.name);
+        p.path = path_in(dirs, p.name);
         p.state = open_piece(p.path, p.file, p.info, p.error);
         look_at_data_piece(p, manifest.pieces[static_cast<std::size_t>(j - 1)]);
     }

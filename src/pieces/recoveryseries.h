@@ -5,6 +5,7 @@
 // before a block is read (its header, its size, its trailer).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct RecoverySeries {
 /// manifests that differ (a recovery piece left from an earlier cut), the
 /// one that most recovery pieces carry is taken, the lowest-numbered on a tie.
 RecoverySeries open_recovery_series(const std::string& dir, const std::string& base);
+/// The same for pieces spread over several directories: each piece from
+/// the first of `dirs` that holds a file of its name.
+RecoverySeries open_recovery_series(std::span<const std::string> dirs, const std::string& base);
 
 /// Reads the header and the trailer of the open recovery piece `f` of
 /// `file_size` bytes: what each was found to be, the manifest when the
