@@ -15,22 +15,16 @@
 
 #include "pattern.h"
 #include "pieces/piecesuffix.h"
-#include "pieces/sha256.h"
 #include "pieces/streamcut.h"
 #include "platform/files/file.h"
 #include "readbytes.h"
+#include "recoveryseriesfixture.h"
 #include "tempdir.h"
 
 namespace {
 
 using namespace tandrel;
 using pieces::StreamEnd;
-
-std::string sha256_of(const std::string& bytes) {
-    pieces::Sha256 sha;
-    sha.update(bytes.data(), bytes.size());
-    return sha.hex();
-}
 
 /// Places in one directory, piece `n` taking `room(n)` data bytes; each
 /// piece as the front end heard of it, the file as it was then.
@@ -139,7 +133,7 @@ TEST(StreamCut, PiecesFrontToBackTheLastFlaggedOnceTheStreamHasEnded) {
         const auto result = cut(stream, places);
         ASSERT_EQ(result.end, StreamEnd::Cut) << result.fault.error;
         EXPECT_EQ(result.size, c.size);
-        EXPECT_EQ(result.sha256, sha256_of(stream));
+        EXPECT_EQ(result.sha256, recoveryfixture::sha256_hex(stream));
         ASSERT_EQ(result.pieces.size(), c.lengths.size());
         ASSERT_EQ(result.piece_sha256.size(), c.lengths.size());
         EXPECT_EQ(result.made.size(), c.lengths.size());
@@ -155,7 +149,8 @@ TEST(StreamCut, PiecesFrontToBackTheLastFlaggedOnceTheStreamHasEnded) {
                 header(last) + stream.substr(static_cast<std::size_t>(offset),
                                              static_cast<std::size_t>(c.lengths[i]));
             EXPECT_TRUE(file == expected) << "piece " << piece.number;
-            EXPECT_EQ(result.piece_sha256[i], sha256_of(expected)) << "piece " << piece.number;
+            EXPECT_EQ(result.piece_sha256[i], recoveryfixture::sha256_hex(expected))
+                << "piece " << piece.number;
             // The front end hears of a piece once it is whole and flagged.
             EXPECT_TRUE(places.done_files[i] == expected) << "piece " << piece.number;
             offset += c.lengths[i];

@@ -23,15 +23,11 @@ std::filesystem::path SeriesOnDisk::recovery_path(int number) const {
     return dir / (base + pieces::recovery_suffix(number));
 }
 
-namespace {
-
-std::string sha_hex(const std::string& bytes) {
+std::string sha256_hex(const std::string& bytes) {
     pieces::Sha256 sha;
     sha.update(bytes.data(), bytes.size());
     return sha.hex();
 }
-
-}  // namespace
 
 void write_series(SeriesOnDisk& s, const std::vector<std::int64_t>& lengths, int recovery,
                   std::int64_t memory, unsigned seed) {
@@ -46,7 +42,7 @@ void write_series(SeriesOnDisk& s, const std::vector<std::int64_t>& lengths, int
     s.manifest.original_name = "film.mkv";
     s.manifest.original_size = total;
     s.manifest.recovery_pieces = recovery;
-    ASSERT_TRUE(pieces::digest_from_hex(sha_hex(s.original), s.manifest.original_sha256));
+    ASSERT_TRUE(pieces::digest_from_hex(sha256_hex(s.original), s.manifest.original_sha256));
     std::vector<platform::FileHandle> handles;
     std::vector<pieces::DataStretch> data;
     std::int64_t at = 0;
@@ -62,7 +58,7 @@ void write_series(SeriesOnDisk& s, const std::vector<std::int64_t>& lengths, int
         pieces::DataPieceEntry entry;
         entry.length = lengths[static_cast<std::size_t>(j - 1)];
         std::copy(header.begin(), header.end(), entry.header.begin());
-        ASSERT_TRUE(pieces::digest_from_hex(sha_hex(bytes), entry.sha256));
+        ASSERT_TRUE(pieces::digest_from_hex(sha256_hex(bytes), entry.sha256));
         s.manifest.pieces.push_back(entry);
         handles.emplace_back();
         ASSERT_EQ(platform::open_read(s.data_path(j).string(), handles.back()), 0);

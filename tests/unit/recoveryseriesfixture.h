@@ -32,6 +32,9 @@ struct SeriesOnDisk {
 void write_series(SeriesOnDisk& series, const std::vector<std::int64_t>& lengths, int recovery,
                   std::int64_t memory = 32 << 20, unsigned seed = 7);
 
+/// The SHA-256 of `bytes` as 64 lower-case hex digits.
+std::string sha256_hex(const std::string& bytes);
+
 /// Overwrites `count` bytes at `at` of the file with zeros (or with `byte`).
 void overwrite(const std::filesystem::path& file, std::int64_t at, std::int64_t count,
                char byte = 0);
