@@ -35,19 +35,30 @@ Fault RecoveryCut::start(platform::File& source, const std::string& source_name,
                          const std::vector<PlannedPiece>& pieces,
                          const std::vector<std::string>& paths, platform::Replace replace,
                          const std::string& original_name) {
+    std::vector<DataStretch> stretches;
+    for (const PlannedPiece& p : pieces) {
+        stretches.push_back({&source, source_name, p.offset, p.length});
+    }
+    return start(std::move(stretches), pieces, paths, replace, original_name);
+}
+
+Fault RecoveryCut::start(std::vector<DataStretch> stretches,
+                         const std::vector<PlannedPiece>& pieces,
+                         const std::vector<std::string>& paths, platform::Replace replace,
+                         const std::string& original_name) {
     pieces_ = pieces;
     original_name_ = original_name;
     files_.resize(paths.size());
     for (std::size_t r = 0; r < paths.size(); ++r) {
+        if (paths[r].empty()) {
+            outputs_.push_back({nullptr, {}});
+            continue;
+        }
         if (const int err = platform::create_file(paths[r], replace, files_[r])) {
             return {err, Operation::Create, paths[r]};
         }
         made_.push_back(paths[r]);
         outputs_.push_back({files_[r].get(), paths[r]});
-    }
-    std::vector<DataStretch> stretches;
-    for (const PlannedPiece& p : pieces) {
-        stretches.push_back({&source, source_name, p.offset, p.length});
     }
     coder_ = std::make_unique<RecoveryWorker>(std::move(stretches), outputs_);
     return {};
@@ -93,9 +104,12 @@ RecoveryCutResult RecoveryCut::finish(const std::vector<std::string>& piece_hash
         return result;
     }
     for (std::size_t r = 0; r < files_.size(); ++r) {
+        if (!files_[r]) {
+            continue;
+        }
         if (const int err = platform::close_file(files_[r])) {
             result.end = RecoveryCutEnd::Failed;
-            result.fault = {err, Operation::Close, made_[r]};
+            result.fault = {err, Operation::Close, outputs_[r].name};
             return result;
         }
     }

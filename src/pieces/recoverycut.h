@@ -48,6 +48,14 @@ class RecoveryCut {
                           const std::vector<PlannedPiece>& pieces,
                           const std::vector<std::string>& paths, platform::Replace replace,
                           const std::string& original_name);
+    /// The same for data pieces read from `stretches` (the pieces' own
+    /// files, once a stream has been cut; one stretch for each of `pieces`).
+    /// A recovery piece whose path is empty is coded but not written: a
+    /// disk that takes one of them, each on a pass of its own.
+    platform::Fault start(std::vector<DataStretch> stretches,
+                          const std::vector<PlannedPiece>& pieces,
+                          const std::vector<std::string>& paths, platform::Replace replace,
+                          const std::string& original_name);
     /// Waits for the coding, writes every manifest with the pieces' SHA-256
     /// (each as 64 hex digits, its header included) and the source's, closes
     /// the files. Called after the data pieces are written.

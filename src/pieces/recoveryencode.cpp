@@ -42,6 +42,9 @@ bool Pass::write_headers() {
     for (int r = 0; r < count; ++r) {
         const auto header = recovery_header_bytes({r + 1, count});
         const RecoveryFile& f = recovery[static_cast<std::size_t>(r)];
+        if (f.file == nullptr) {
+            continue;
+        }
         if (const int err = platform::write_at(*f.file, 0, header.data(), header.size())) {
             return failed(err, Operation::Write, f.name);
         }
@@ -89,6 +92,9 @@ bool Pass::code_window(ErasureCode& code, std::int64_t at, std::int64_t bytes) {
         const std::span<const std::uint8_t> out(outputs[r], static_cast<std::size_t>(bytes));
         continue_checksums(row(data.size() + r), result.block_size, at, out);
         const RecoveryFile& f = recovery[r];
+        if (f.file == nullptr) {
+            continue;
+        }
         if (const int err = platform::write_at(
                 *f.file, static_cast<std::int64_t>(RecoveryHeaderBytes) + at, out.data(), bytes)) {
             return failed(err, Operation::Write, f.name);
@@ -152,6 +158,9 @@ Fault finish_recovery(std::span<const RecoveryFile> recovery, const Manifest& ma
     const std::vector<std::uint8_t> trailer = recovery_trailer_bytes(manifest);
     const std::int64_t at = static_cast<std::int64_t>(RecoveryHeaderBytes) + manifest.longest();
     for (const RecoveryFile& f : recovery) {
+        if (f.file == nullptr) {
+            continue;
+        }
         if (const int err = platform::write_at(*f.file, at, trailer.data(),
                                                static_cast<std::int64_t>(trailer.size()))) {
             return {err, Operation::Write, f.name};

@@ -30,7 +30,9 @@ struct DataStretch {
 };
 
 /// A recovery piece being written: an open file, its header at byte 0 and
-/// its data from RecoveryHeaderBytes on.
+/// its data from RecoveryHeaderBytes on. Without a file it is coded and its
+/// checksums are taken, but nothing is written: a disk that holds one
+/// recovery piece of several.
 struct RecoveryFile {
     platform::File* file = nullptr;
     std::string name;
