@@ -129,6 +129,31 @@ TEST_F(DriveTest, TableFileIsReadAtEveryQuery) {
     EXPECT_EQ(dos_disksize(2), -1);
 }
 
+TEST_F(DriveTest, AFileLiesOnTheDriveOfTheLongestRootHoldingIt) {
+    file("src.dat");
+    file("stick/film.mkv");
+    file("stick/deep/x.dat");
+    dir("other");
+    fs::create_symlink(host("stick"), host("other/link"));
+    drives({{'C', root, -1, false}, {'A', host("stick"), 1000, false}});
+    const struct {
+        const char* what;
+        std::string path;
+        int drive;
+    } cases[] = {
+        {"a file of C:", host("src.dat"), 3},
+        {"a file in A:'s root, which lies inside C:", host("stick/film.mkv"), 1},
+        {"deeper on A:", host("stick/deep/x.dat"), 1},
+        {"A:'s root itself", host("stick"), 1},
+        {"through a link on C: to A:", host("other/link/film.mkv"), 1},
+        {"a name not there yet", host("stick/new.dat"), 1},
+        {"outside every drive", "/", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos_driveholding(c.path), c.drive) << c.what;
+    }
+}
+
 TEST_F(DriveTest, CurrentDriveHoldsTheWorkingDirectory) {
     file("one/deep/er/x.dat", std::string(300, 'x'));
     drives({{'C', root, -1, false}, {'D', host("one"), 1000, false}});

@@ -39,6 +39,10 @@ std::int64_t mappedfit(std::int64_t freebytes, std::int64_t mapblock);
 /// a removable medium), numbered as for `dos_diskfree`; empty when there is
 /// no such drive.
 std::string dos_driveroot(int drive);
+/// The number of the drive (1 = A: ... 26 = Z:, 3 for the host's own C:)
+/// whose root holds the host file `hostpath`, the longest root that does:
+/// where the file lies once its links are followed. -1 when no drive holds it.
+int dos_driveholding(std::string_view hostpath);
 
 /// What the file system of a host directory grants a file.
 struct Space {
