@@ -4,7 +4,7 @@
 
 #include "cut/cuttodir.h"
 #include "dialogue/dialogue.h"
-#include "pieces/piececount.h"
+#include "pieces/cutplan.h"
 #include "pieces/piecesuffix.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -17,10 +17,10 @@ using namespace tandrel::platform;
 
 namespace {
 
-static_assert(MaxPieces == 99, "the messages of askcount name the limit");
+static_assert(MaxPieces == 99, "the messages of ask_count name the limit");
 
 /// Asks until a count of 2 to 99 is typed; 0 for an empty answer.
-int askcount() {
+int ask_count() {
     for (;;) {
         con_write("Give number of pieces and <<ENTER>>: ");
         double value = 0;
@@ -45,12 +45,12 @@ int askcount() {
 }  // namespace
 
 void cutbynumber(HeldSource& source, std::int64_t sourcesize) {
-    const int count = askcount();
+    const int count = ask_count();
     if (count == 0) {
         con_writeln("No number given, returning to main menu...");
         return;
     }
-    cuttodir(source, sourcesize, sizeforcount(sourcesize, count));
+    cuttodir(source, layout_by_count(sourcesize, count));
 }
 
 }  // namespace tandrel::cut

@@ -5,7 +5,7 @@
 
 #include "cut/cuttodir.h"
 #include "dialogue/dialogue.h"
-#include "pieces/piececount.h"
+#include "pieces/cutplan.h"
 #include "pieces/piecesuffix.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -19,7 +19,7 @@ using namespace tandrel::platform;
 namespace {
 
 /// The unit menu: '1' bytes (any key but "2" and "3"), '2' kb, '3' mb.
-char askunit() {
+char ask_unit() {
     con_writeln();
     title("Choose way of input of max. size of one piece...");
     con_writeln("1. bytes (Default)");
@@ -34,7 +34,7 @@ char askunit() {
 }
 
 /// Asks for the size in the unit; false for an empty answer.
-bool asksize(char unit, double& bytes) {
+bool ask_size(char unit, double& bytes) {
     if (unit == '2') {
         con_writeln("Give number of kilobytes (kb) now and <<ENTER>>");
         con_write("kb : ");
@@ -61,18 +61,20 @@ void refuse(std::string_view error, std::initializer_list<std::string_view> line
     con_readline();
 }
 
-static_assert(MaxPieces == 99, "the refusal of countallowed names the limit");
+static_assert(MaxPieces == 99, "the refusal of count_allowed names the limit");
 
-/// The piece count is 2 to 99; otherwise the refusal is written.
-bool countallowed(std::int64_t count) {
-    if (count > MaxPieces) {
-        refuse("Error: The max. allowed total number of pieces (99)",
-               {"is exceeded!", "Please contact author of this software!", "Press <ENTER>"});
-        return false;
-    }
-    if (count == 1) {
-        refuse("Error! Number of pieces must be higher than 1! Press <<ENTER>>");
-        return false;
+/// The layout makes 2 to 99 pieces; otherwise the refusal is written.
+bool count_allowed(const CutLayout& layout) {
+    switch (check_count(layout, SinglePiece::Refused)) {
+        case CountCheck::TooMany:
+            refuse("Error: The max. allowed total number of pieces (99)",
+                   {"is exceeded!", "Please contact author of this software!", "Press <ENTER>"});
+            return false;
+        case CountCheck::OnlyOne:
+            refuse("Error! Number of pieces must be higher than 1! Press <<ENTER>>");
+            return false;
+        case CountCheck::Fine:
+            break;
     }
     return true;
 }
@@ -81,7 +83,7 @@ bool countallowed(std::int64_t count) {
 
 void cutbysize(HeldSource& source, std::int64_t sourcesize) {
     double bytes = 0;
-    if (!asksize(askunit(), bytes)) {
+    if (!ask_size(ask_unit(), bytes)) {
         con_writeln("no number given; returning to main menu...");
         return;
     }
@@ -94,12 +96,12 @@ void cutbysize(HeldSource& source, std::int64_t sourcesize) {
         refuse("Error: a piece must hold at least 1 byte!", {"Press <ENTER>"});
         return;
     }
-    const std::int64_t count = piececount(sourcesize, piecesize);
+    const CutLayout layout = layout_by_size(sourcesize, piecesize);
     con_write("The total number of pieces will be: ");
-    con_writenum(count);
+    con_writenum(layout.count);
     con_writeln();
-    if (countallowed(count)) {
-        cuttodir(source, sourcesize, piecesize);
+    if (count_allowed(layout)) {
+        cuttodir(source, layout);
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+// The Cut choice of the main menu: the file to cut, the way of cutting it,
+// and the closing steps after every way of cutting.
 
 #include <cstdint>
 #include <string>

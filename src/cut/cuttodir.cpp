@@ -1,26 +1,26 @@
 #include "cut/cuttodir.h"
 
-#include <algorithm>
 #include <string>
 
-#include "cut/askdestination.h"
-#include "cut/guardpiece.h"
-#include "cut/nextpiece.h"
+#include "browser/choose.h"
 #include "cut/writepiece.h"
 #include "dialogue/dialogue.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
+#include "pieces/piecewrite.h"
 #include "platform/console/console.h"
-#include "platform/dos/dos.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
 #include "util/checkfreespace.h"
+#include "util/completepath.h"
 #include "util/pathfits.h"
 #include "util/pathtext.h"
+#include "util/probes.h"
 #include "util/sourceparts.h"
 
 namespace tandrel::cut {
 
+using namespace tandrel::browser;
 using namespace tandrel::pieces;
 using namespace tandrel::util;
 using namespace tandrel::dialogue;
@@ -28,16 +28,42 @@ using namespace tandrel::platform;
 
 namespace {
 
-std::string piecename(std::string_view destination, int n) {
-    return joindir(destination, SourceName + piecesuffix(n));
+/// An existing directory chosen by the user, or the empty text.
+std::string choose_destination() {
+    for (;;) {
+        title("Choose way of input of DESTINATION DIRECTORY...");
+        std::string dir = completepath(choosedir(""));
+        if (dir.empty() || isdir(dir)) {
+            return dir;
+        }
+    }
 }
 
-/// Every one of the `count` piece names fits the path limit and none of them
-/// is the source itself; otherwise the refusal, before anything is written.
-bool namesallowed(std::string_view destination, const HeldSource& source, std::int64_t count) {
-    for (int n = 1; n <= count; ++n) {
-        const std::string name = piecename(destination, n);
-        if (!pathfits(name) || !notthesource(source, name)) {
+/// Asks whether the pieces go next to the source; if not, asks for an
+/// existing directory until one is given. The directory without a trailing
+/// backslash, or the empty text when the user cancelled the choice.
+std::string destination_question() {
+    con_write("Is destination directory same as directory big file? (Y/n) ");
+    const int key = con_readkey();
+    echo_key(key);
+    con_writeln();
+    if (key == 'N' || key == 'n') {
+        return choose_destination();
+    }
+    return SourceDir.substr(0, SourceDir.empty() ? 0 : SourceDir.size() - 1);
+}
+
+std::string piece_name(std::string_view destination, int number) {
+    return joindir(destination, SourceName + piecesuffix(number));
+}
+
+/// Every piece name of the layout fits the path limit and none of them is
+/// the source itself; otherwise the refusal, before anything is written.
+bool names_allowed(std::string_view destination, const HeldSource& source,
+                   const CutLayout& layout) {
+    for (int n = 1; n <= layout.count; ++n) {
+        const std::string name = piece_name(destination, n);
+        if (!pathfits(name) || !not_the_source(source, name)) {
             return false;
         }
     }
@@ -46,64 +72,56 @@ bool namesallowed(std::string_view destination, const HeldSource& source, std::i
 
 /// The largest piece, its header included, is no larger than the largest
 /// file the destination's drive holds; otherwise the refusal.
-bool piecesizefits(std::string_view destination, std::int64_t largestpiece) {
+bool pieces_fit(std::string_view destination, const CutLayout& layout) {
     const int drive = destination.empty() ? 0 : drivenum(destination.front());
-    const std::int64_t largestfile = dos_maxfilesize(drive);
-    const std::int64_t bytes = largestpiece + HeaderSize;
-    if (largestfile < 0 || bytes <= largestfile) {
+    const std::int64_t largest_file = dos_maxfilesize(drive);
+    if (pieces_fit_file_system(layout, largest_file)) {
         return true;
     }
-    errorline("Error: pieces of " + numstr(bytes) + " bytes (header included) do not fit there!");
-    con_writeln("The largest file there holds " + numstr(largestfile) +
+    errorline("Error: pieces of " + numstr(largest_piece_file(layout)) +
+              " bytes (header included) do not fit there!");
+    con_writeln("The largest file there holds " + numstr(largest_file) +
                 " bytes; choose more or smaller pieces.");
     con_writeln("Press <<ENTER>>");
     con_readline();
     return false;
 }
 
-/// Pieces 1, 2 ... of `piecesize` bytes into `destination` until the source's
-/// last byte is written; only the last piece has LastPiece = 1. False when
-/// the cut stopped before its end.
-bool writepieces(std::string_view destination, HeldSource& source, std::int64_t sourcesize,
-                 std::int64_t piecesize) {
-    std::int64_t firstbyte = 1;
-    std::int64_t remaining = sourcesize;
-    for (int n = 1;; ++n) {
-        const std::int64_t piecelength = nextpiece(piecesize, remaining);
-        const std::int64_t lastbyte = firstbyte + piecelength - 1;
-        if (!writepiece(piecename(destination, n), source, firstbyte, lastbyte)) {
-            return false;
+/// The pieces of the layout into `destination`, each but the last followed
+/// by what is still to go.
+Step write_pieces(std::string_view destination, HeldSource& source, const CutLayout& layout) {
+    for (int n = 1; n <= layout.count; ++n) {
+        const PlannedPiece piece = planned_piece(layout, n);
+        const std::int64_t firstbyte = piece.offset + 1;
+        const std::int64_t lastbyte = piece.offset + piece.length;
+        if (write_piece(piece_name(destination, n), source, firstbyte, lastbyte,
+                        piece.last ? Last::Yes : Last::No) == Step::Stopped) {
+            return Step::Stopped;
         }
-        remaining -= piecelength;
-        if (lastbyte == sourcesize) {
-            return true;
+        if (!piece.last) {
+            still_to_go(layout.size - lastbyte);
         }
-        firstbyte = lastbyte + 1;
-        stilltogo(remaining);
     }
+    return Step::Done;
 }
 
 }  // namespace
 
-void cuttodir(HeldSource& source, std::int64_t sourcesize, std::int64_t piecesize) {
-    const std::string destination = askdestination();
-    if (destination.empty()) {
+void cuttodir(HeldSource& source, const CutLayout& layout) {
+    const std::string destination = destination_question();
+    if (destination.empty() || !names_allowed(destination, source, layout) ||
+        !pieces_fit(destination, layout)) {
         return;
     }
-    const std::int64_t count = sourcesize / piecesize + (sourcesize % piecesize > 0 ? 1 : 0);
-    if (!namesallowed(destination, source, count) ||
-        !piecesizefits(destination, std::min(piecesize, sourcesize))) {
-        return;
-    }
-    if (!checkfreespace(destination, sourcesize)) {
+    if (!checkfreespace(destination, layout.size)) {
         program_halt(0);
     }
-    prepareheader();
+    PieceHeader = piece_header(Last::No);
     con_writeln();
     con_write("Piece number: ");
     con_writenum(1);
     con_writeln();
-    if (!writepieces(destination, source, sourcesize, piecesize)) {
+    if (write_pieces(destination, source, layout) == Step::Stopped) {
         return;
     }
     tick();

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "cut/diskcapacity.h"
-#include "cut/diskreserve.h"
-#include "cut/insertdisk.h"
-#include "cut/nextpiece.h"
+#include "cut/diskprompts.h"
 #include "cut/writepiece.h"
 #include "dialogue/dialogue.h"
+#include "pieces/cutplan.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
+#include "pieces/piecewrite.h"
 #include "platform/console/console.h"
-#include "platform/dos/dos.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
 #include "util/pathfits.h"
@@ -28,50 +26,51 @@ using namespace tandrel::platform;
 
 namespace {
 
-void announcedisk() {
+void announce_disk() {
     con_write("DISK N\xF8: ");
     con_writenum(DiskNumber);
     con_writeln();
 }
 
 /// The number of disks to have ready: sourcesize div capacity, plus 1.
-void estimatedisks(std::int64_t sourcesize, std::int64_t capacity) {
+void estimate_disks(std::int64_t sourcesize, std::int64_t capacity) {
     con_write("You need about ");
     con_writenum(sourcesize / capacity + 1);
     con_writeln(" empty disk(s)");
     con_writeln();
 }
 
-/// The largest piece file, header included, that the disk in the drive takes
-/// in `freebytes`: what fits in them beside the file system's block map, and
-/// no more than the largest file the drive holds.
-std::int64_t largestpiecefile(std::int64_t freebytes) {
+/// What the disk in the drive, with `freebytes` free, takes of one piece:
+/// its data bytes (the room) and its free bytes as far as that piece can
+/// use them (the usable bytes, the reserve included).
+struct DiskRoom {
+    std::int64_t room = 0;
+    std::int64_t usable = 0;
+};
+DiskRoom disk_room(std::int64_t freebytes) {
     const std::int64_t fit = dos_largestfit(DriveNumber, freebytes);
-    const std::int64_t largest = dos_maxfilesize(DriveNumber);
-    return largest >= 0 ? std::min(fit, largest) : fit;
+    const std::int64_t largest_file = dos_maxfilesize(DriveNumber);
+    return {disk_piece_room(freebytes, fit, largest_file),
+            disk_usable(freebytes, fit, largest_file)};
 }
 
-/// The free bytes of the disk in the drive as far as one file can use them:
-/// no more than its largest piece file, plus the bytes left free.
-std::int64_t usablebytes(std::int64_t freebytes) {
-    return std::min(freebytes, largestpiecefile(freebytes) - HeaderSize + DiskReserve);
-}
-
-/// The refusal when the disk cannot even hold a header and a byte.
-bool piecefits(std::int64_t piecelength, std::int64_t freebytes) {
-    if (piecelength >= 1) {
+/// The refusal when the disk cannot even hold a header and a byte. A disk
+/// asked for has more than the reserve free, so only the largest file it
+/// holds keeps the room below 1 byte.
+bool piece_fits(std::int64_t room) {
+    if (room >= 1) {
         return true;
     }
     errorline("Error: drive " + std::string(1, DriveLetter) + ": holds no file of more than " +
-              numstr(largestpiecefile(freebytes)) + " bytes; no piece fits!");
+              numstr(std::max<std::int64_t>(0, room + HeaderBytes)) + " bytes; no piece fits!");
     con_writeln("Press <<ENTER>>");
     con_readline();
     return false;
 }
 
 /// Ends the program when the whole source fits on the first disk.
-void refuseonedisk(std::int64_t freebytes, std::int64_t sourcesize) {
-    if (freebytes > sourcesize) {
+void refuse_one_disk(std::int64_t usable, std::int64_t sourcesize) {
+    if (usable > sourcesize) {
         beep();
         con_writeln("File can be copied in 1 time; this is not our purpose!!!");
         con_writeln("Push <<ENTER>> to exit");
@@ -81,7 +80,7 @@ void refuseonedisk(std::int64_t freebytes, std::int64_t sourcesize) {
 }
 
 /// Ends the program when a disk past the last piece number would be written.
-void refusedisk100() {
+void refuse_disk_100() {
     if (DiskNumber > MaxPieces) {
         beep();
         errorline("Sorry for your patience but you overreached the maximum number of disks!");
@@ -91,38 +90,40 @@ void refusedisk100() {
     }
 }
 
-/// The path of the piece of disk `n`, in the root of the drive.
-std::string diskpiece(int n) {
-    return std::string(1, DriveLetter) + ":\\" + SourceName + piecesuffix(n);
+/// The path of the piece of disk `number`, in the root of the drive.
+std::string disk_piece(int number) {
+    return std::string(1, DriveLetter) + ":\\" + SourceName + piecesuffix(number);
 }
 
 /// One piece per disk, the first disk already measured, until the source's
-/// last byte; false when the cut stopped before its end.
-bool writedisks(HeldSource& source, std::int64_t sourcesize, std::int64_t freebytes) {
+/// last byte.
+Step write_disks(HeldSource& source, std::int64_t sourcesize, std::int64_t freebytes) {
     std::int64_t firstbyte = 1;
     std::int64_t remaining = sourcesize;
     for (;;) {
-        const std::int64_t room = usablebytes(freebytes) - DiskReserve;
-        if (!piecefits(room, freebytes)) {
-            return false;
+        const std::int64_t room = disk_room(freebytes).room;
+        if (!piece_fits(room)) {
+            return Step::Stopped;
         }
-        const std::int64_t piecelength = nextpiece(room, remaining);
+        const Last last = room >= remaining ? Last::Yes : Last::No;
+        const std::int64_t piecelength = last == Last::Yes ? remaining : room;
         const std::int64_t lastbyte = firstbyte + piecelength - 1;
-        refusedisk100();
-        if (!writepiece(diskpiece(DiskNumber), source, firstbyte, lastbyte)) {
-            return false;
+        refuse_disk_100();
+        if (write_piece(disk_piece(DiskNumber), source, firstbyte, lastbyte, last) ==
+            Step::Stopped) {
+            return Step::Stopped;
         }
         remaining -= piecelength;
         ++DiskNumber;
-        if (lastbyte == sourcesize) {
-            return true;
+        if (last == Last::Yes) {
+            return Step::Done;
         }
         firstbyte = lastbyte + 1;
-        stilltogo(remaining);
+        still_to_go(remaining);
         tick();
         con_writeln();
-        announcedisk();
-        freebytes = insertnextdisk();
+        announce_disk();
+        freebytes = insert_next_disk();
     }
 }
 
@@ -131,23 +132,23 @@ bool writedisks(HeldSource& source, std::int64_t sourcesize, std::int64_t freeby
 void cuttodisks(HeldSource& source, std::int64_t sourcesize) {
     askdrive();
     // Every piece name has the length of the first one.
-    if (!pathfits(diskpiece(1))) {
+    if (!pathfits(disk_piece(1))) {
         return;
     }
-    const std::int64_t capacity = diskcapacity();
+    const std::int64_t capacity = disk_capacity();
     if (capacity < 1) {
         return;
     }
-    estimatedisks(sourcesize, capacity);
-    prepareheader();
+    estimate_disks(sourcesize, capacity);
+    PieceHeader = piece_header(Last::No);
     DiskNumber = 1;
-    announcedisk();
-    const std::int64_t freebytes = insertfirstdisk();
+    announce_disk();
+    const std::int64_t freebytes = insert_first_disk();
     if (freebytes == -1) {
         return;
     }
-    refuseonedisk(usablebytes(freebytes), sourcesize);
-    if (!writedisks(source, sourcesize, freebytes)) {
+    refuse_one_disk(disk_room(freebytes).usable, sourcesize);
+    if (write_disks(source, sourcesize, freebytes) == Step::Stopped) {
         return;
     }
     tick();

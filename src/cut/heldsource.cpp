@@ -1,14 +1,34 @@
 #include "cut/heldsource.h"
 
+#include "cut/cutentry.h"
+#include "dialogue/dialogue.h"
 #include "dialogue/halt.h"
+#include "pieces/cutplan.h"
+#include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "util/typedpath.h"
 
 namespace tandrel::cut {
 
+using namespace tandrel::dialogue;
 using namespace tandrel::platform;
 
-void holdsource(std::string_view path, HeldSource& source) {
+namespace {
+
+/// The refusal of a check: a beep and the error, the lines that say why and
+/// what to do, and ENTER.
+void refuse(std::string_view error, std::initializer_list<std::string_view> lines) {
+    errorline(error);
+    for (std::string_view line : lines) {
+        con_writeln(line);
+    }
+    con_writeln("Press <<ENTER>>");
+    con_readline();
+}
+
+}  // namespace
+
+void hold_source(std::string_view path, HeldSource& source) {
     const HostPath host = dos_to_host(path);
     Fault fault{0, Operation::Open, std::string(path), host.error};
     if (host.error == 0) {
@@ -18,20 +38,34 @@ void holdsource(std::string_view path, HeldSource& source) {
         !source.info.regular) {
         fault.error = EACCES;
     }
-    dialogue::check(fault);
+    check(fault);
     source.hostpath = host.path;
     source.hostname = util::last_component(host.path);
 }
 
-bool stillnamed(const HeldSource& source) {
+bool still_named(const HeldSource& source) {
     FileInfo info;
     return path_info(source.hostpath, info) == 0 && same_file(info, source.info);
 }
 
-bool leadsto(std::string_view path, const HeldSource& source) {
-    const HostPath host = dos_to_host(path);
-    FileInfo info;
-    return host.error == 0 && path_info(host.path, info) == 0 && same_file(info, source.info);
+bool source_held(const HeldSource& source) {
+    if (still_named(source)) {
+        return true;
+    }
+    refuse("Error: " + SourcePath + " is no longer the file chosen to cut!",
+           {"It was removed, renamed or replaced; cutting stopped."});
+    return false;
+}
+
+bool not_the_source(const HeldSource& source, std::string_view piecename) {
+    const HostPath host = dos_to_host(piecename);
+    if (host.error != 0 ||
+        pieces::check_name(host.path, source.info).state != pieces::NameState::TheSource) {
+        return true;
+    }
+    refuse("Error: the piece " + std::string(piecename) + " would be the file to cut itself!",
+           {"Choose another destination or rename the file first."});
+    return false;
 }
 
 }  // namespace tandrel::cut

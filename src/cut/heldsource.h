@@ -1,8 +1,11 @@
 #pragma once
 // The file a cut reads: resolved once from its name and held open until the
 // cut ends, so that a name that comes to mean another file on the way can
-// never put that file's data into the pieces.
+// never put that file's data into the pieces; and the checks the cut makes
+// of it, each refusing with its message: the name still leads to it, and no
+// piece is the file itself.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,21 +13,31 @@
 
 namespace tandrel::cut {
 
+/// What the read-only question did to the source's attributes.
+enum class Attributes { Untouched, Lifted };
+
 struct HeldSource {
     platform::FileHandle file;  ///< open for reading
     platform::FileInfo info;    ///< what it was when it was opened
     std::string hostpath;       ///< the host file its DOS name led to
     std::string hostname;       ///< its own host name, as its DOS name led to it
+    Attributes attributes = Attributes::Untouched;
 };
 
 /// Opens the file at the DOS path for reading into `source`; a failure ends
 /// the program with the run-time error report.
-void holdsource(std::string_view path, HeldSource& source);
-/// True when the DOS path leads to the held file itself (device and inode).
-bool leadsto(std::string_view path, const HeldSource& source);
+void hold_source(std::string_view path, HeldSource& source);
 /// True while the host name the source was found by still leads to the held
 /// file: false once it was removed, renamed or replaced (an 8.3 alias that
 /// came to mean another file meanwhile does not matter).
-bool stillnamed(const HeldSource& source);
+bool still_named(const HeldSource& source);
+
+/// True while `source` is still found under its name; once it was removed,
+/// renamed or replaced, the refusal (a beep, the message, ENTER) and false:
+/// the cut stops.
+bool source_held(const HeldSource& source);
+/// True when the piece at the DOS path `piecename` is not the held source
+/// itself; otherwise the refusal and false.
+bool not_the_source(const HeldSource& source, std::string_view piecename);
 
 }  // namespace tandrel::cut

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cut/cutentry.h"
-#include "cut/guardpiece.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/halt.h"
 #include "pieces/pieceapp.h"
@@ -18,16 +17,17 @@ using namespace tandrel::util;
 using namespace tandrel::dialogue;
 using namespace tandrel::platform;
 
-bool writepiece(std::string_view piecename, HeldSource& source, std::int64_t firstbyte,
-                std::int64_t lastbyte) {
+Step write_piece(std::string_view piecename, HeldSource& source, std::int64_t firstbyte,
+                 std::int64_t lastbyte, Last last) {
     con_writeln(piecename);
-    if (!sourceheld(source) || !notthesource(source, piecename)) {
-        return false;
+    if (!source_held(source) || !not_the_source(source, piecename)) {
+        return Step::Stopped;
     }
     if (fileexists(piecename)) {
         con_writeln("The file " + std::string(piecename) + " exists already.");
         proceedyn("If you proceed then this file will likely to be overwritten!!");
     }
+    PieceHeader.LastPiece = last == Last::Yes ? 1 : 0;
     con_writeln("Creating header...");
     check(writeheader(piecename, PieceHeader));
     con_write("Copying ");
@@ -41,10 +41,16 @@ bool writepiece(std::string_view piecename, HeldSource& source, std::int64_t fir
     check(result.fault);
     // The last piece says it ends the series only once all its data is on
     // the medium, so that a cut broken off in it leaves no false last piece.
-    if (PieceHeader.LastPiece == 1) {
+    if (last == Last::Yes) {
         check(flaglast(piecename));
     }
-    return true;
+    return Step::Done;
+}
+
+void still_to_go(std::int64_t remaining) {
+    con_write("Still to go: ");
+    con_writenum(remaining);
+    con_writeln(" bytes.");
 }
 
 }  // namespace tandrel::cut

@@ -5,12 +5,6 @@ namespace tandrel::pieces {
 PieceHeaderRecord PieceHeader;
 std::uint8_t HeaderSize = 0;
 
-void prepareheader() {
-    PieceHeader.Magic.assign(PieceMagic);
-    PieceHeader.Version.assign(VersionText);
-    PieceHeader.LastPiece = 0;
-}
-
 bool validmagic() {
     return PieceHeader.Magic.length == PieceMagic.size() && PieceHeader.Magic.view() == PieceMagic;
 }

@@ -41,8 +41,6 @@ extern PieceHeaderRecord PieceHeader;
 /// The header length, 15, set at start-up; piece data begins at byte HeaderSize + 1.
 extern std::uint8_t HeaderSize;
 
-/// Magic := "TANDRELX", Version := "3.0 ", LastPiece := 0, before a cut.
-void prepareheader();
 /// True when PieceHeader.Magic is exactly "TANDRELX" (length 8, case counts).
 bool validmagic();
 

@@ -4,6 +4,7 @@
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
+#include "pieces/piecewrite.h"
 #include "platform/dos/dos.h"
 #include "platform/files/files.h"
 #include "readbytes.h"
@@ -41,7 +42,7 @@ int dosnumber(const Fault& fault) {
 }
 
 TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
-    prepareheader();
+    PieceHeader = piece_header(Last::No);
     ASSERT_FALSE(writeheader("C:\\FIRST.PR1", PieceHeader));
     PieceHeader.LastPiece = 1;
     ASSERT_FALSE(writeheader("C:\\LAST.PR2", PieceHeader));
@@ -66,7 +67,7 @@ TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
 
 TEST_F(PieceHeaderFile, WriteheaderReplacesAnExistingFile) {
     writebytes(dir / "OLD.PR1", seededbytes(1000));
-    prepareheader();
+    PieceHeader = piece_header(Last::No);
     ASSERT_FALSE(writeheader("C:\\OLD.PR1", PieceHeader));
     EXPECT_EQ(readbytes(dir / "OLD.PR1"), headerbytes(0));
 }
@@ -77,7 +78,7 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
     writebytes(dir / "SERIES.DAT", source);
     const auto size = static_cast<std::int64_t>(source.size());
     const std::int64_t length = size / count;
-    prepareheader();
+    PieceHeader = piece_header(Last::No);
     for (int n = 1; n <= count; ++n) {
         const std::int64_t first = (n - 1) * length + 1;
         const std::int64_t last = n == count ? size : n * length;
@@ -90,7 +91,7 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
         }
     }
 
-    prepareheader();
+    PieceHeader = piece_header(Last::No);
     PieceHeader.LastPiece = 0;  // what the pastes read must come from the files
     read = 0;
     for (int n = 1; n <= 99; ++n) {
@@ -188,7 +189,7 @@ TEST_F(PieceHeaderFile, FailuresComeBackWithTheirErrorNumberOperationAndFile) {
     TempDir full;
     writebytes(dir / "SHORT.PR1", headerbytes(1).substr(0, 10));
     set_test_drives({{'C', dir.path().string()}, {'D', full.path().string(), 10}});
-    prepareheader();
+    PieceHeader = piece_header(Last::No);
     const struct {
         const char* what;
         Fault fault;

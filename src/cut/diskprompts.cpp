@@ -1,10 +1,11 @@
-#include "cut/insertdisk.h"
+#include "cut/diskprompts.h"
 
+#include <cmath>
 #include <string>
 
-#include "cut/diskreserve.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/halt.h"
+#include "pieces/cutplan.h"
 #include "platform/console/console.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
@@ -19,8 +20,8 @@ using namespace tandrel::platform;
 namespace {
 
 /// A disk too full or write-protected is refused with its message.
-bool diskusable(std::int64_t freebytes) {
-    if (freebytes <= DiskReserve) {
+bool disk_usable(std::int64_t freebytes) {
+    if (freebytes <= pieces::DiskReserve) {
         beep();
         con_writeln("Please use other disk or remove file(s)!! This one is too full.");
         return false;
@@ -39,12 +40,40 @@ bool diskusable(std::int64_t freebytes) {
     return true;
 }
 
+/// A disk prompt, answered by a line.
+void disk_prompt(std::string_view prompt) {
+    con_write(prompt);
+    con_readline();
+}
+
 }  // namespace
 
-std::int64_t insertfirstdisk() {
-    for (;;) {
-        con_write("Insert new disk and push <<ENTER>>");
+std::int64_t disk_capacity() {
+    con_write("Max. capacity in Mb of used disks (1.44 = default =<<ENTER>>): ");
+    double megabytes = 0;
+    bool given = false;
+    readnumber(megabytes, given);
+    if (megabytes == 0) {
+        megabytes = 1.39;
+    }
+    if (megabytes < 0) {
+        con_writeln("This is no playing tool! Exit...");
+        waitms(2000);
+        program_halt(0);
+    }
+    const std::int64_t bytes = std::llround(megabytes * 1048576);
+    if (bytes < 1) {
+        errorline("Error: the disk capacity must be at least 1 byte!");
+        con_writeln("Press <<ENTER>>");
         con_readline();
+        return 0;
+    }
+    return bytes;
+}
+
+std::int64_t insert_first_disk() {
+    for (;;) {
+        disk_prompt("Insert new disk and push <<ENTER>>");
         const std::int64_t freebytes = dos_diskfree(DriveNumber);
         if (freebytes == -1) {
             beep();
@@ -56,21 +85,20 @@ std::int64_t insertfirstdisk() {
         con_write("Number of bytes free on drive " + std::string(1, DriveLetter) + ": ");
         con_writenum(freebytes);
         con_writeln();
-        if (diskusable(freebytes)) {
+        if (disk_usable(freebytes)) {
             return freebytes;
         }
     }
 }
 
-std::int64_t insertnextdisk() {
+std::int64_t insert_next_disk() {
     for (;;) {
-        con_write("Insert new disk and <<ENTER>>");
-        con_readline();
+        disk_prompt("Insert new disk and <<ENTER>>");
         const std::int64_t freebytes = dos_diskfree(DriveNumber);
         con_write("bytes free on disk drive: ");
         con_writenum(freebytes);
         con_writeln();
-        if (diskusable(freebytes)) {
+        if (disk_usable(freebytes)) {
             return freebytes;
         }
     }
