@@ -113,7 +113,10 @@ void cuttodir(HeldSource& source, const CutLayout& layout) {
         !pieces_fit(destination, layout)) {
         return;
     }
-    if (!checkfreespace(destination, layout.size)) {
+    // The pieces take the source's bytes and a header each. An old piece of
+    // the same name is not counted as freed: it is emptied only if the user
+    // agrees when the cut comes to it.
+    if (!checkfreespace(destination, space_needed(layout, 0))) {
         program_halt(0);
     }
     PieceHeader = piece_header(Last::No);

@@ -1,4 +1,5 @@
-// The free-space check before a cut into a directory.
+// The free-space check before a cut into a directory: the pieces take the
+// source's bytes and a header of 15 bytes each.
 #include <gtest/gtest.h>
 
 #include "cut_steps.h"
@@ -9,38 +10,58 @@ using namespace cutsteps;
 namespace {
 
 /// Source C:\SRC.DAT of `size` bytes on a drive whose medium holds
-/// `capacity` bytes, cut by number into 2 pieces next to it.
-Scenario cuttwo(const TempDir& disk, std::int64_t size, std::int64_t capacity) {
+/// `capacity` bytes, cut by number into `count` pieces next to it.
+Scenario cutnext(const TempDir& disk, std::int64_t size, std::string_view count,
+                 std::int64_t capacity) {
     disk.patterned("SRC.DAT", size);
     Scenario s = Scenario::withDrives(disk.path());
     s.drive('C', disk.path(), capacity);
     startcut(s, "C:\\SRC.DAT", '3');
-    piececount(s, "2");
+    piececount(s, count);
     s.key('y');
     return s;
 }
 
-TEST(CutFreeSpace, OneByteShortEndsTheProgramBeforeAnyPiece) {
-    TempDir disk;
-    // The source itself takes 1000 of the 1999 bytes: 999 are free.
-    Scenario s = cuttwo(disk, 1000, 1999);
-    s.expect(
-        "Checking free size... 999 ERROR!\n"
-        "Not enough diskspace available to continue operation!\n"
-        "You need 1000 bytes free on specified drive.\n"
-        "Push <<ENTER>> to exit program and make space free!\n");
-    s.line("");
-    EXPECT_EQ(s.exitcode(), 0);
-    expectnopieces(disk.path(), "SRC");
-}
-
-TEST(CutFreeSpace, ExactlyTheSourceSizePasses) {
-    TempDir disk;
-    Scenario s = cuttwo(disk, 1000, 2000);
-    s.expect("Checking free size... 1000 ok\n\nPiece number: 1\n");
-    // The check counts the source's bytes only: the headers of the pieces
-    // (30 bytes) no longer fit on this medium, a disk write error.
-    EXPECT_EQ(s.exitcode(), 101);
+TEST(CutFreeSpace, TheDataAndEveryHeaderMustFit) {
+    struct Case {
+        const char* what;
+        std::int64_t size;
+        const char* count;
+        std::vector<std::int64_t> pieces;
+        std::int64_t free;  ///< on the medium once the source is on it
+    };
+    const Case cases[] = {
+        {"exactly the data and two headers", 1000, "2", {501, 499}, 1030},
+        {"one byte short of them", 1000, "2", {501, 499}, 1029},
+        {"room for the data alone", 1000, "2", {501, 499}, 1000},
+        // 6 pieces asked for, 5 made: 5 headers counted.
+        {"the headers of the pieces made", 10, "6", {2, 2, 2, 2, 2}, 85},
+        {"one byte short of those", 10, "6", {2, 2, 2, 2, 2}, 84},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir disk;
+        Scenario s = cutnext(disk, c.size, c.count, c.size + c.free);
+        const std::int64_t needed = c.size + 15 * static_cast<std::int64_t>(c.pieces.size());
+        const std::string shown = "Checking free size... " + std::to_string(c.free);
+        if (c.free >= needed) {
+            s.expect(shown + " ok\n\nPiece number: 1\n");
+            s.expect("Successfull end of cutting...\n");
+            endcut(s);
+            expectpieces(disk.path(), "SRC", c.pieces);
+            continue;
+        }
+        s.expect(shown +
+                 " ERROR!\n"
+                 "Not enough diskspace available to continue operation!\n"
+                 "You need " +
+                 std::to_string(needed) +
+                 " bytes free on specified drive.\n"
+                 "Push <<ENTER>> to exit program and make space free!\n");
+        s.line("");
+        EXPECT_EQ(s.exitcode(), 0);
+        expectnopieces(disk.path(), "SRC");
+    }
 }
 
 TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresTheCurrentDrive) {
@@ -56,7 +77,7 @@ TEST(CutFreeSpace, DestinationWithoutDriveLetterMeasuresTheCurrentDrive) {
     // \OUT is C:\OUT: its drive's 999 free bytes are measured, not a drive
     // named by the backslash.
     s.expect("Checking free size... 999 ERROR!\nNot enough diskspace available");
-    s.expect("You need 1000 bytes free on specified drive.\n");
+    s.expect("You need 1030 bytes free on specified drive.\n");
     s.expect("Push <<ENTER>> to exit program and make space free!\n");
     s.line("");
     EXPECT_EQ(s.exitcode(), 0);

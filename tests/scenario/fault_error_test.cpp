@@ -1,6 +1,6 @@
 // Faults in the middle of a cut or a paste, driven through a pipe: a break
 // during a long copy, a source that shrinks after it was chosen, a medium that
-// fills up, a piece too short for its header. Each ends with its exit code and
+// fills up or would, a piece too short for its header. Each ends with its exit code and
 // without the success line; the source is never touched, and pieces that were
 // complete stay complete. What a fault leaves half written stays on disk.
 #include <csignal>
@@ -119,9 +119,10 @@ TEST(FaultError, SourceThatShrankAtTheDestinationQuestionStopsTheCopierAtPieceTw
     EXPECT_EQ(readbytes(tmp / "SRC.pr2"), cutsteps::header(false));
 }
 
-TEST(FaultError, DirectoryFillingUpDuringACutIsADiskWriteError) {
-    // D: takes 1010 bytes: room for the 1000 source bytes that the free-space
-    // check asks for, but not for them and the two headers.
+TEST(FaultError, DirectoryWithRoomForTheDataButNotTheHeadersIsRefusedBeforeAnyPiece) {
+    // D: takes 1010 bytes: room for the 1000 source bytes, but not for them
+    // and the two headers, which would fill the medium in the middle of
+    // piece 2. The free-space check asks for both.
     TempDir tmp;
     const fs::path source = tmp.patterned("SRC.DAT", 1000);
     TempDir d;
@@ -130,17 +131,16 @@ TEST(FaultError, DirectoryFillingUpDuringACutIsADiskWriteError) {
     cuttwo(s);
     s.key('n');
     pastetest::typedir(s, "D:");
-    s.expect("Checking free size... 1010 ok\n");
-    s.expect("D:\\SRC.pr2\nCreating header...\nCopying 499 bytes...\nRuntime error 101 in ");
-    s.expect("D:\\SRC.pr2\n");
-    EXPECT_EQ(s.exitcode(), 101);
+    s.expect(
+        "Checking free size... 1010 ERROR!\n"
+        "Not enough diskspace available to continue operation!\n"
+        "You need 1030 bytes free on specified drive.\n");
+    s.line("");
+    EXPECT_EQ(s.exitcode(), 0);
     EXPECT_EQ(s.output().find(CutDone), std::string::npos);
+    EXPECT_EQ(s.output().find("Runtime error"), std::string::npos);
     EXPECT_TRUE(readbytes(source) == patternbytes(0, 1000));
-    EXPECT_TRUE(readbytes(d.path() / "SRC.pr1") == cutsteps::header(false) + patternbytes(0, 501));
-    // Piece 2 holds what fitted on the medium: its header, not flagged last,
-    // and 479 data bytes.
-    EXPECT_TRUE(readbytes(d.path() / "SRC.pr2") ==
-                cutsteps::header(false) + patternbytes(501, 479));
+    EXPECT_TRUE(fs::is_empty(d.path()));
 }
 
 TEST(FaultError, DiskThatShrankAfterItWasMeasuredIsADiskWriteError) {
