@@ -68,4 +68,19 @@ bool not_the_source(const HeldSource& source, std::string_view piecename) {
     return false;
 }
 
+bool source_unchanged(const HeldSource& source, std::int64_t size) {
+    FileInfo now;
+    const int err = file_info(*source.file, now);
+    check({err, Operation::Size, SourcePath});
+    if (now.size == size && now.size == source.info.size &&
+        now.modified_ns == source.info.modified_ns) {
+        return true;
+    }
+    refuse("Error: " + SourcePath + " changed while it was cut!",
+           {"Its size or its time of change is not what it was when it was chosen,",
+            "so the pieces may hold parts of it from before and after the change.",
+            "The last piece is not marked as the last one; cut the file again!"});
+    return false;
+}
+
 }  // namespace tandrel::cut

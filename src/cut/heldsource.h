@@ -2,9 +2,11 @@
 // The file a cut reads: resolved once from its name and held open until the
 // cut ends, so that a name that comes to mean another file on the way can
 // never put that file's data into the pieces; and the checks the cut makes
-// of it, each refusing with its message: the name still leads to it, and no
-// piece is the file itself.
+// of it, each refusing with its message: the name still leads to it, no
+// piece is the file itself, and it is unchanged once its last byte is in a
+// piece.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -39,5 +41,10 @@ bool source_held(const HeldSource& source);
 /// True when the piece at the DOS path `piecename` is not the held source
 /// itself; otherwise the refusal and false.
 bool not_the_source(const HeldSource& source, std::string_view piecename);
+/// True when the source still has the size `size` the cut began with and the
+/// time of its last change it had when it was chosen; otherwise the refusal
+/// and false, and the last piece stays unflagged: pieces that may hold bytes
+/// from before and after a change are never pasted as a whole file.
+bool source_unchanged(const HeldSource& source, std::int64_t size);
 
 }  // namespace tandrel::cut

@@ -39,11 +39,17 @@ Step write_piece(std::string_view piecename, HeldSource& source, std::int64_t fi
         pieceapp_stop();
     }
     check(result.fault);
-    // The last piece says it ends the series only once all its data is on
-    // the medium, so that a cut broken off in it leaves no false last piece.
-    if (last == Last::Yes) {
-        check(flaglast(piecename));
+    if (last == Last::No) {
+        return Step::Done;
     }
+    // The last piece says it ends the series only once all its data is on
+    // the medium, so that a cut broken off in it leaves no false last piece,
+    // and only while the source is as it was when the cut began, so that
+    // pieces of a file that changed meanwhile are never taken for it.
+    if (!source_unchanged(source, lastbyte)) {
+        return Step::Stopped;
+    }
+    check(flaglast(piecename));
     return Step::Done;
 }
 

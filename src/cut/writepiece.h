@@ -17,7 +17,8 @@ enum class Step { Done, Stopped };
 /// before an existing file is overwritten, the header and source bytes
 /// `firstbyte` to `lastbyte` behind it. PieceHeader.LastPiece becomes 1 for
 /// the last piece, which is flagged in its file only once all its data is on
-/// the medium. Stopped when a check stopped the cut.
+/// the medium and the source is found unchanged. Stopped when a check
+/// stopped the cut.
 Step write_piece(std::string_view piecename, HeldSource& source, std::int64_t firstbyte,
                  std::int64_t lastbyte, pieces::Last last);
 /// The line "Still to go: N bytes." after a piece that was not the last.
