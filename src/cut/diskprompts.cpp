@@ -40,8 +40,11 @@ bool disk_usable(std::int64_t freebytes) {
     return true;
 }
 
-/// A disk prompt, answered by a line.
+/// A disk prompt, answered by a line typed after it was shown: on a terminal
+/// the keys pressed before (an impatient ENTER while a disk was written) are
+/// dropped, so that only the user's ENTER after a swap answers it.
 void disk_prompt(std::string_view prompt) {
+    con_droptypeahead();
     con_write(prompt);
     con_readline();
 }
