@@ -6,6 +6,7 @@
 #include "pieces/cutplan.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/drives/drives.h"
 #include "util/typedpath.h"
 
 namespace tandrel::cut {
@@ -65,6 +66,16 @@ bool not_the_source(const HeldSource& source, std::string_view piecename) {
     }
     refuse("Error: the piece " + std::string(piecename) + " would be the file to cut itself!",
            {"Choose another destination or rename the file first."});
+    return false;
+}
+
+bool not_on_drive(const HeldSource& source, int drive, char letter) {
+    if (drive < 1 || dos_driveholding(source.hostpath) != drive) {
+        return true;
+    }
+    refuse("Error: " + SourcePath + " lies on drive " + std::string(1, letter) + ": itself!",
+           {"Its disk cannot be changed while the file is read from it.",
+            "Copy the file to another drive first, or choose another disk drive."});
     return false;
 }
 

@@ -3,8 +3,8 @@
 // cut ends, so that a name that comes to mean another file on the way can
 // never put that file's data into the pieces; and the checks the cut makes
 // of it, each refusing with its message: the name still leads to it, no
-// piece is the file itself, and it is unchanged once its last byte is in a
-// piece.
+// piece is the file itself, the disk drive is not where it lies, and it is
+// unchanged once its last byte is in a piece.
 
 #include <cstdint>
 #include <initializer_list>
@@ -41,6 +41,10 @@ bool source_held(const HeldSource& source);
 /// True when the piece at the DOS path `piecename` is not the held source
 /// itself; otherwise the refusal and false.
 bool not_the_source(const HeldSource& source, std::string_view piecename);
+/// True when the source does not lie on the drive numbered `drive` (as for
+/// the drive queries); otherwise the refusal and false: its disk could not
+/// be changed while the file is read.
+bool not_on_drive(const HeldSource& source, int drive, char letter);
 /// True when the source still has the size `size` the cut began with and the
 /// time of its last change it had when it was chosen; otherwise the refusal
 /// and false, and the last piece stays unflagged: pieces that may hold bytes

@@ -182,4 +182,38 @@ TEST(CutToDisks, HundredthDiskStopsBeforeAnythingIsWritten) {
     EXPECT_TRUE(fs::is_empty(disk.path() / "D100"));
 }
 
+TEST(CutToDisks, SourceOnTheDiskDriveIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        const char* source;  ///< as typed; the file is STICK\SRC.DAT below C:, A: is STICK
+        char letter;
+    };
+    const Case cases[] = {
+        {"typed on drive A:", "A:\\SRC.DAT", 'A'},
+        {"typed through C:, where A:'s root lies", "C:\\STICK\\SRC.DAT", 'A'},
+        {"the drive letter in lower case", "A:\\SRC.DAT", 'a'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir disk;
+        disk.patterned("STICK/SRC.DAT", 3000);
+        Scenario s = Scenario::withDriveC(disk.path());
+        s.drive('A', disk.path() / "STICK", 5000);
+        startcut(s, c.source, '1');
+        s.expect("Give letter of disk drive: ");
+        s.key(c.letter);
+        s.expect(std::string(1, c.letter) + "\nError: " + c.source + " lies on drive " + c.letter +
+                 ": itself!\n"
+                 "Its disk cannot be changed while the file is read from it.\n"
+                 "Copy the file to another drive first, or choose another disk drive.\n"
+                 "Press <<ENTER>>\n");
+        s.line("");
+        endcut(s);
+        EXPECT_EQ(s.output().find("Max. capacity"), std::string::npos);
+        EXPECT_EQ(s.output().find("Insert new disk"), std::string::npos);
+        EXPECT_EQ(std::distance(fs::directory_iterator(disk.path() / "STICK"), {}), 1);
+        EXPECT_TRUE(readbytes(disk.path() / "STICK" / "SRC.DAT") == patternbytes(0, 3000));
+    }
+}
+
 }  // namespace
