@@ -2,7 +2,8 @@
 // and SIGHUP kill the program with that signal; Ctrl+C shows "^C" and ends it
 // with exit code 255. Every way out gives the terminal its settings back,
 // leaves the source untouched and what was complete complete. Nothing is
-// tidied up: a piece or a rebuilt file being copied stays as far as it got.
+// tidied up: a piece or a rebuilt file being copied stays as far as it got,
+// and a last piece ended that way never says that it ends the series.
 #include <csignal>
 #include <memory>
 
@@ -37,17 +38,31 @@ struct TerminalRun {
     termios before = freshsettings();
     std::unique_ptr<PtyProgram> program;
 
+    fs::path table = tmp / "drives.tab";
+
     void start() {
-        const fs::path table = tmp.path() / "drives.tab";
-        writedrivetable(table, {{'C', {tmp.path()}}, {'A', {tmp / "DISK1", DiskCapacity}}});
+        insert("DISK1", DiskCapacity);
         program =
             std::make_unique<PtyProgram>(before, PtyStart{TANDREL_TEST_BIN, tmp.path(), table});
+    }
+    /// The disk `name` of `capacity` bytes (-1: as large as the host's own) in drive A.
+    void insert(const char* name, std::int64_t capacity) {
+        writedrivetable(table, {{'C', {tmp.path()}}, {'A', {tmp / name, capacity}}});
     }
     /// Waits for `prompt` and answers with `keys`.
     void answer(std::string_view prompt, std::string_view keys) {
         if (program->next(prompt)) {
             program->send(keys);
         }
+    }
+    /// Cuts `source` to disks in drive A with the default capacity, up to the
+    /// prompt for disk 2.
+    void cutfirstdisk(std::string_view source) {
+        cutsteps::startcut(*program, source, '1');
+        answer("Give letter of disk drive: ", "A");
+        answer("(1.44 = default =<<ENTER>>): ", "\r");
+        answer("Insert new disk and push <<ENTER>>", "\r");
+        program->next("Insert new disk and <<ENTER>>");
     }
     /// Waits until `file` holds more than `bytes`.
     void grows(const fs::path& file, std::int64_t bytes) {
@@ -98,19 +113,42 @@ const Flow CutAtDiskPrompt = {
         tmp.patterned("SRC.DAT", SmallSource);
         tmp.dir("DISK1");
     },
-    [](TerminalRun& r) {
-        cutsteps::startcut(*r.program, "C:\\SRC.DAT", '1');
-        r.answer("Give letter of disk drive: ", "A");
-        r.answer("(1.44 = default =<<ENTER>>): ", "\r");
-        r.answer("Insert new disk and push <<ENTER>>", "\r");
-        r.program->next("Insert new disk and <<ENTER>>");
-    },
+    [](TerminalRun& r) { r.cutfirstdisk("C:\\SRC.DAT"); },
     [](const TempDir& tmp) {
         EXPECT_TRUE(readbytes(tmp.path() / "DISK1/SRC.pr1") ==
                     cutsteps::header(false) + patternbytes(0, DiskData));
         EXPECT_FALSE(fs::exists(tmp.path() / "SRC.pr2"));
     },
     "SRC.DAT",
+};
+
+/// Cutting C:\BIG.DAT to disks, ended while its last piece is copied onto
+/// disk 2 (as large as the host's disk): that piece holds its header and the
+/// first part of its data, and its header does not say that it is the last.
+const Flow CutLastPiece = {
+    "cut, copying the last piece",
+    [](const TempDir& tmp) {
+        sparsefile(tmp.path() / "BIG.DAT", BigSource);
+        tmp.dir("DISK1");
+        tmp.dir("DISK2");
+    },
+    [](TerminalRun& r) {
+        r.cutfirstdisk("C:\\BIG.DAT");
+        r.insert("DISK2", -1);
+        r.program->send("\r");
+        r.program->next("Copying " + std::to_string(BigSource - DiskData) + " bytes...");
+        r.grows(r.dir() / "DISK2/BIG.pr2", Grown);
+    },
+    [](const TempDir& tmp) {
+        EXPECT_TRUE(readbytes(tmp.path() / "DISK1/BIG.pr1") ==
+                    cutsteps::header(false) + patternbytes(0, DiskData));
+        const fs::path last = tmp.path() / "DISK2/BIG.pr2";
+        EXPECT_LT(filesize(last), 15 + BigSource - DiskData) << "the copy was not ended";
+        EXPECT_EQ(readat(last, 14, 1), std::string(1, '\0')) << "flagged last, yet short";
+        EXPECT_TRUE(readat(last, 0, 15 + MarkBytes - DiskData) ==
+                    cutsteps::header(false) + patternbytes(DiskData, MarkBytes - DiskData));
+    },
+    "BIG.DAT",
 };
 
 /// Pasting C:\PIECES\BIG.pr1 (3 GiB of data) into C:\OUT\BIG.DAT, ended while
@@ -198,7 +236,8 @@ TEST(FaultTerminal, SignalsAndCtrlCMidwayLeaveTheSourceAndWhatWasComplete) {
     if (!roomfor(probe.path(), BigSource + (1LL << 30))) {
         GTEST_SKIP() << "a copy that is not stopped would fill the disk";
     }
-    for (const Flow* flow : {&CutCopying, &CutAtDiskPrompt, &PasteCopying, &PasteAtDiskPrompt}) {
+    for (const Flow* flow :
+         {&CutCopying, &CutAtDiskPrompt, &CutLastPiece, &PasteCopying, &PasteAtDiskPrompt}) {
         for (const Ending& ending : Endings) {
             endmidway(*flow, ending);
         }
