@@ -45,7 +45,7 @@ std::string recovery_rows(const std::string& dir, const std::string& base, std::
         const std::string pieces = std::to_string(m.recovery_pieces);
         rows += "recovery: any " + pieces + " of the " +
                 std::to_string(m.data_pieces() + m.recovery_pieces) +
-                " pieces may be lost or damaged and be rebuilt";
+                " pieces may be lost or damaged and be rebuilt\n";
     }
     return rows;
 }

@@ -204,4 +204,50 @@ TEST(CliRecovery, EachDamageIsVerifiedPastedAndRepairedOrRefusedWithoutAWrongFil
     }
 }
 
+TEST(CliRecovery, VerifyNamesEachPieceAndWhatIsWrongWithIt) {
+    Cut c;
+    cut(c, 98000, Five, 2);
+    fs::remove(c.data(3));
+    spoil(c, 2, 3);
+    spoil(c, 2, 4);
+    spoil(c, 2, 1);
+    fs::resize_file(c.data(5), DataAt + 9000);
+    spoil(c, 6, 0, 20000 + 40);         // recovery piece 1's manifest
+    overwritebytes(c.data(4), 3, "X");  // its header
+    const ProgramRun r = runtandrel({"verify", "film"}, c.dir.path());
+    EXPECT_EQ(r.exitcode, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "film.pr1: sound\n"
+              "film.pr2: damaged: blocks 2, 4-5 of 5 (4096 bytes each) bad\n"
+              "film.pr3: missing\n"
+              "film.pr4: damaged: its header is not the series'\n"
+              "film.pr5: damaged: its size is wrong; blocks 3-5 of 5 (4096 bytes each) bad\n"
+              "film.pa1: damaged: its manifest is damaged\n"
+              "film.pa2: sound\n"
+              "film: not repairable: 2 stripes have more bad blocks than the 2 recovery pieces; "
+              "1 more recovery piece would have been needed\n");
+}
+
+TEST(CliRecovery, ListShowsTheRecoveryPiecesAsSuch) {
+    Cut c;
+    cut(c, 98000, Five, 2);
+    ProgramRun r = runtandrel({"list", "film"}, c.dir.path());
+    EXPECT_EQ(r.exitcode, 0) << r.err;
+    EXPECT_NE(r.out.find(" 5  film.pr5         18015         18000  last\n"
+                         "r1  film.pa1         20552         20000  recovery piece 1 of 2\n"
+                         "r2  film.pa2         20552         20000  recovery piece 2 of 2\n"
+                         "recovery: any 2 of the 7 pieces may be lost or damaged and be rebuilt\n"
+                         "complete: 5 pieces, 98000 data bytes\n"),
+              std::string::npos)
+        << r.out;
+    fs::remove(c.parity(1));
+    overwritebytes(c.parity(2), 0, "x");  // its header
+    r = runtandrel({"list", "film"}, c.dir.path());
+    EXPECT_NE(r.out.find("r2  film.pa2         20552             -  recovery piece 2, not of this "
+                         "series or damaged (tandrel verify)\n"),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace
