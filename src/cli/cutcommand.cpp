@@ -234,6 +234,11 @@ bool write_all(CutRun& run) {
             return failed(run, run.plan.sums_path, error_text(err));
         }
     }
+    for (const std::string& path : run.plan.stale_recovery) {
+        if (const int err = remove_file(path)) {
+            return failed(run, path, error_text(err));
+        }
+    }
     if (run.args.checksum || !run.plan.recovery.empty()) {
         start_hashes(run);
     }

@@ -28,7 +28,9 @@ struct CutPlan {
     std::vector<PieceFile> pieces;      ///< in the order they are written
     std::string sums_path;              ///< NAME.sha256 beside them
     std::vector<std::string> recovery;  ///< the recovery pieces' paths, NAME.pa1 ...
-    bool stale_sums = false;            ///< a checksum file to remove (-f, no --checksum)
+    /// Recovery pieces of an earlier cut beyond the new ones, to remove (-f).
+    std::vector<std::string> stale_recovery;
+    bool stale_sums = false;  ///< a checksum file to remove (-f, no --checksum)
 };
 
 /// Opens the source and checks everything the cut needs: the piece size and

@@ -115,6 +115,25 @@ bool free_name(const CliArgs& args, const CutPlan& plan, const std::string& path
     return true;
 }
 
+/// Recovery pieces of an earlier cut past the new ones would be taken for
+/// the new series' and spoil its paste: refused, or removed with -f.
+bool stale_recovery(const CliArgs& args, CutPlan& plan) {
+    const std::string base = piecebase(plan.real_name);
+    for (int r = args.parity + 1; r <= MaxRecoveryPieces; ++r) {
+        const std::string path = util::join_path(plan.dir, base + recovery_suffix(r));
+        FileInfo info;
+        if (path_info(path, info) != 0) {
+            continue;
+        }
+        if (!args.force) {
+            report(path, "exists already and would not match the new pieces (-f removes it)");
+            return false;
+        }
+        plan.stale_recovery.push_back(path);
+    }
+    return true;
+}
+
 bool free_names(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
     for (const PieceFile& piece : plan.pieces) {
         if (!free_name(args, plan, piece.path, replaced)) {
@@ -125,6 +144,9 @@ bool free_names(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
         if (!free_name(args, plan, path, replaced)) {
             return false;
         }
+    }
+    if (!stale_recovery(args, plan)) {
+        return false;
     }
     FileInfo info;
     const bool sums_there = path_info(plan.sums_path, info) == 0;

@@ -229,6 +229,34 @@ TEST(CliRecovery, VerifyNamesEachPieceAndWhatIsWrongWithIt) {
               "1 more recovery piece would have been needed\n");
 }
 
+TEST(CliRecovery, ACutOverAnEarlierSeriesLeavesNoRecoveryPieceOfIt) {
+    Cut c;
+    cut(c, 98000, {"--size", "20000", "--parity", "3"}, 3);
+    writebytes(c.dir / "film.mkv", seededbytes(50000, 4));
+    const ProgramRun refused =
+        runtandrel({"cut", "film.mkv", "--size", "20000", "--parity", "1", "-f"}, c.dir.path());
+    EXPECT_EQ(refused.exitcode, 0) << refused.err;
+    EXPECT_FALSE(fs::exists(c.parity(2)));
+    EXPECT_FALSE(fs::exists(c.parity(3)));
+    fs::remove(c.data(2));
+    const ProgramRun paste = runtandrel({"paste", "film", "-o", "back"}, c.dir.path());
+    EXPECT_EQ(paste.exitcode, 0) << paste.err;
+    EXPECT_TRUE(readbytes(c.dir / "back") == seededbytes(50000, 4));
+
+    // Without -f nothing is written beside a recovery piece left from another cut.
+    const fs::path other = c.dir.dir("other");
+    writebytes(other / "film.pa1", "left from another cut");
+    const ProgramRun kept = runtandrel({"cut", "../film.mkv", "--size", "20000"}, other);
+    EXPECT_EQ(kept.exitcode, 1);
+    EXPECT_EQ(kept.err,
+              "tandrel: film.pa1: exists already and would not match the new pieces "
+              "(-f removes it)\n");
+    EXPECT_EQ(names(other), std::vector<std::string>{"film.pa1"});
+    const ProgramRun plain = runtandrel({"cut", "../film.mkv", "--size", "20000", "-f"}, other);
+    EXPECT_EQ(plain.exitcode, 0) << plain.err;
+    EXPECT_FALSE(fs::exists(other / "film.pa1"));
+}
+
 TEST(CliRecovery, ListShowsTheRecoveryPiecesAsSuch) {
     Cut c;
     cut(c, 98000, Five, 2);
