@@ -2,6 +2,7 @@
 
 #include "cli/recoverywording.h"
 #include "cli/report.h"
+#include "pieces/checksumload.h"
 #include "pieces/recoveryrebuild.h"
 #include "util/typedpath.h"
 
@@ -43,6 +44,8 @@ bool plan_recovery(const SeriesName& name, PastePlan& plan) {
         }
     }
     plan.total = series->manifest.original_size;
+    // Not read for the data, but never to be written over either.
+    plan.sums = load_checksums(plan.series);
     plan.recovery = std::move(series);
     return true;
 }

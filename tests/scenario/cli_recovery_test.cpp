@@ -257,6 +257,21 @@ TEST(CliRecovery, ACutOverAnEarlierSeriesLeavesNoRecoveryPieceOfIt) {
     EXPECT_FALSE(fs::exists(other / "film.pa1"));
 }
 
+TEST(CliRecovery, PasteNeverWritesOverAPieceOrTheChecksumFile) {
+    Cut c;
+    cut(c, 98000, Five, 2);
+    const std::string sums = readbytes(c.dir / "film.sha256");
+    for (const char* output : {"film.sha256", "film.pa1", "film.pr2"}) {
+        SCOPED_TRACE(output);
+        const ProgramRun r = runtandrel({"paste", "film", "-o", output, "-f"}, c.dir.path());
+        EXPECT_EQ(r.exitcode, 1);
+        EXPECT_NE(r.err.find(std::string("tandrel: ") + output + ": is "), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(files_now(c), c.files);
+    EXPECT_EQ(readbytes(c.dir / "film.sha256"), sums);
+}
+
 TEST(CliRecovery, ListShowsTheRecoveryPiecesAsSuch) {
     Cut c;
     cut(c, 98000, Five, 2);
