@@ -4,7 +4,9 @@
 Round by round, interleaved, on one file (1 GiB by default) in the page
 cache:
 
-  cut --pieces 10 --parity 2   against  cut --pieces 10 (it writes 20% more)
+  cut --pieces 10 --parity 2   against  cut --pieces 10 (it writes 20% more),
+                               and against cut --pieces 10 --checksum (both
+                               hash every piece and the whole file)
   paste, 2 data pieces missing against  paste of the plain series
   repair of 2 lost data pieces against  paste of the plain series
   par2 create -r20             against  cut --pieces 10 --parity 2
@@ -55,9 +57,11 @@ def one_round(tandrel, par2, work, source):
     t, peak = {}, {}
     plain, parity = os.path.join(work, "PLAIN"), os.path.join(work, "PARITY")
     out = os.path.join(work, "OUT")
-    fresh(work, "PLAIN", "PARITY")
+    fresh(work, "PLAIN", "PARITY", "SUMS")
 
     t["cut"], peak["cut"] = timed([tandrel, "cut", source, "--pieces", "10", "-o", plain])
+    t["cut --checksum"], peak["cut --checksum"] = timed(
+        [tandrel, "cut", source, "--pieces", "10", "--checksum", "-o", os.path.join(work, "SUMS")])
     t["cut --parity 2"], peak["cut --parity 2"] = timed(
         [tandrel, "cut", source, "--pieces", "10", "--parity", "2", "-o", parity])
 
@@ -92,6 +96,7 @@ def one_round(tandrel, par2, work, source):
 
 
 PAIRS = (("cut --parity 2", "cut", "at most 1.5"),
+         ("cut --parity 2", "cut --checksum", "none: both hash the whole file"),
          ("paste, 2 missing", "paste", "at most 2"),
          ("repair, 2 lost", "paste", "at most 1"),
          ("par2 create -r20", "cut --parity 2", "at least 20"),
