@@ -88,15 +88,15 @@ void cutbysize(HeldSource& source, std::int64_t sourcesize) {
         return;
     }
     // Readnumber keeps at most 11 characters, so even 99999999999 mb fits.
-    const auto piecesize = static_cast<std::int64_t>(bytes);
+    const auto piece_size = static_cast<std::int64_t>(bytes);
     con_write("Chosen max. size of one piece = ");
-    con_writenum(piecesize);
+    con_writenum(piece_size);
     con_writeln(" bytes");
-    if (piecesize < 1) {
+    if (piece_size < 1) {
         refuse("Error: a piece must hold at least 1 byte!", {"Press <ENTER>"});
         return;
     }
-    const CutLayout layout = layout_by_size(sourcesize, piecesize);
+    const CutLayout layout = layout_by_size(sourcesize, piece_size);
     con_write("The total number of pieces will be: ");
     con_writenum(layout.count);
     con_writeln();

@@ -31,10 +31,10 @@ namespace {
 /// in it) keeps the alias.
 void accept_source(const HeldSource& source) {
     splitpath(SourcePath, SourceDir, SourceName, SourceExt);
-    const std::string& hostname = source.hostname;
-    if (!hostname.empty() && hostname.find_first_of("\\/*?") == std::string::npos) {
+    const std::string& host_name = source.host_name;
+    if (!host_name.empty() && host_name.find_first_of("\\/*?") == std::string::npos) {
         std::string dir;
-        splitpath("\\" + hostname, dir, SourceName, SourceExt);
+        splitpath("\\" + host_name, dir, SourceName, SourceExt);
     }
     con_writeln();
     con_writeln("Chosen file " + SourcePath);

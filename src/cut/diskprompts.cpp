@@ -20,7 +20,7 @@ using namespace tandrel::platform;
 namespace {
 
 /// A disk too full or write-protected is refused with its message.
-bool disk_usable(std::int64_t freebytes) {
+bool disk_accepted(std::int64_t freebytes) {
     if (freebytes <= pieces::DiskReserve) {
         beep();
         con_writeln("Please use other disk or remove file(s)!! This one is too full.");
@@ -88,7 +88,7 @@ std::int64_t insert_first_disk() {
         con_write("Number of bytes free on drive " + std::string(1, DriveLetter) + ": ");
         con_writenum(freebytes);
         con_writeln();
-        if (disk_usable(freebytes)) {
+        if (disk_accepted(freebytes)) {
             return freebytes;
         }
     }
@@ -101,7 +101,7 @@ std::int64_t insert_next_disk() {
         con_write("bytes free on disk drive: ");
         con_writenum(freebytes);
         con_writeln();
-        if (disk_usable(freebytes)) {
+        if (disk_accepted(freebytes)) {
             return freebytes;
         }
     }

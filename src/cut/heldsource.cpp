@@ -40,13 +40,13 @@ void hold_source(std::string_view path, HeldSource& source) {
         fault.error = EACCES;
     }
     check(fault);
-    source.hostpath = host.path;
-    source.hostname = util::last_component(host.path);
+    source.host_path = host.path;
+    source.host_name = util::last_component(host.path);
 }
 
 bool still_named(const HeldSource& source) {
     FileInfo info;
-    return path_info(source.hostpath, info) == 0 && same_file(info, source.info);
+    return path_info(source.host_path, info) == 0 && same_file(info, source.info);
 }
 
 bool source_held(const HeldSource& source) {
@@ -70,7 +70,7 @@ bool not_the_source(const HeldSource& source, std::string_view piecename) {
 }
 
 bool not_on_drive(const HeldSource& source, int drive, char letter) {
-    if (drive < 1 || dos_driveholding(source.hostpath) != drive) {
+    if (drive < 1 || dos_driveholding(source.host_path) != drive) {
         return true;
     }
     refuse("Error: " + SourcePath + " lies on drive " + std::string(1, letter) + ": itself!",

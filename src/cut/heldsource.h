@@ -21,8 +21,8 @@ enum class Attributes { Untouched, Lifted };
 struct HeldSource {
     platform::FileHandle file;  ///< open for reading
     platform::FileInfo info;    ///< what it was when it was opened
-    std::string hostpath;       ///< the host file its DOS name led to
-    std::string hostname;       ///< its own host name, as its DOS name led to it
+    std::string host_path;      ///< the host file its DOS name led to
+    std::string host_name;      ///< its own host name, as its DOS name led to it
     Attributes attributes = Attributes::Untouched;
 };
 
