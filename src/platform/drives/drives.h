@@ -44,14 +44,22 @@ std::string dos_driveroot(int drive);
 /// where the file lies once its links are followed. -1 when no drive holds it.
 int dos_driveholding(std::string_view hostpath);
 
+/// What caps the largest file of a place: nothing, its file system (FAT),
+/// or the process's own file-size limit (ulimit -f).
+enum class FileCap { None, FileSystem, Process };
+
 /// What the file system of a host directory grants a file.
 struct Space {
     std::int64_t free = -1;          ///< bytes an unprivileged writer may use
     std::int64_t largest_file = -1;  ///< the largest file it and the process allow, -1 for no cap
     std::int64_t map_block = -1;     ///< the block size of ext2, ext3, ext4, -1 for another one
+    FileCap largest_by = FileCap::None;  ///< which of the two sets `largest_file`
+    bool read_only = false;              ///< mounted read-only, or a write-protected drive
 };
 /// The space of the file system holding the host directory `dir`; the host's
-/// error number, 0 when it could be measured.
+/// error number, 0 when it could be measured. A directory on a removable
+/// drive is measured as its drive is (free bytes, largest file, map block,
+/// write protection), so that the drive's limits hold for it.
 int space_of(std::string_view dir, Space& space);
 
 /// A medium mounted where removable and external media appear: /media/NAME,

@@ -11,21 +11,8 @@ namespace tandrel::platform {
 
 namespace {
 
-/// The magic number of FAT file systems in statfs's f_type.
-constexpr long MsdosSuperMagic = 0x4d44;
-/// FAT keeps a file's size in 32 bits.
-constexpr std::int64_t FatLargestFile = (1LL << 32) - 1;
-
-/// The smaller of two caps, -1 standing for none.
-std::int64_t lower(std::int64_t a, std::int64_t b) {
-    if (a < 0) {
-        return b;
-    }
-    return b < 0 ? a : std::min(a, b);
-}
-
 /// The process's file-size limit (its soft limit), or -1.
-std::int64_t processcap() {
+std::int64_t process_limit() {
     struct rlimit limit {};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
         return -1;
@@ -33,18 +20,43 @@ std::int64_t processcap() {
     return static_cast<std::int64_t>(limit.rlim_cur);
 }
 
+/// The caps of the file system holding `root` alone, the process left out.
+FileSystemCaps file_system_only(const std::string& root) {
+    FileSystemFigures figures;
+    if (!host_figures(root, figures)) {
+        return {};
+    }
+    figures.process_limit = -1;
+    return file_system_caps(figures);
+}
+
 }  // namespace
 
+bool host_figures(const std::string& path, FileSystemFigures& figures) {
+    struct statfs host {};
+    if (statfs(path.c_str(), &host) != 0) {
+        return false;
+    }
+    figures.type = static_cast<std::int64_t>(host.f_type);
+    figures.block_size = static_cast<std::int64_t>(host.f_bsize);
+    figures.process_limit = process_limit();
+    return true;
+}
+
 std::int64_t cappedbyprocess(std::int64_t cap) {
-    return lower(cap, processcap());
+    const std::int64_t limit = process_limit();
+    if (cap < 0) {
+        return limit;
+    }
+    return limit < 0 ? cap : std::min(cap, limit);
 }
 
 std::int64_t hostlargestfile(const std::string& root) {
-    struct statfs figures {};
-    if (statfs(root.c_str(), &figures) != 0) {
-        return -1;
-    }
-    return static_cast<long>(figures.f_type) == MsdosSuperMagic ? FatLargestFile : -1;
+    return file_system_only(root).largest_file;
+}
+
+std::int64_t hostmapblock(const std::string& root) {
+    return file_system_only(root).map_block;
 }
 
 std::int64_t dos_maxfilesize(int drive) {
