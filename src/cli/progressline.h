@@ -6,9 +6,9 @@
 
 namespace tandrel::cli {
 
-/// Draws a progress line's text on standard error when that is a terminal;
-/// the empty text erases it. The draw of the command line's
-/// pieces::ProgressLine.
+/// Draws a progress line's text on standard error when that is a terminal,
+/// fitted to its width; the empty text erases it, and so does every other
+/// message. The draw of the command line's pieces::ProgressLine.
 void draw_progress(std::string_view text);
 
 }  // namespace tandrel::cli

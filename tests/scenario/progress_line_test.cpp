@@ -1,7 +1,9 @@
 // The progress line of a long copy on a terminal: it fits the terminal's
-// width, also a narrow one, and nothing written after it keeps a piece of it
-// (the run-time error report included).
+// width, also a window too small for the screens, and nothing written after
+// it keeps a piece of it (the run-time error report and the end by a signal
+// included).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <memory>
@@ -12,16 +14,18 @@
 #include "fault_support.h"
 #include "pty_program.h"
 #include "screen.h"
+#include "slow_writes.h"
 
 using namespace faulttest;
 using namespace ptytest;
 
 namespace {
 
-/// A source whose first piece takes many seconds to copy; it takes no room
-/// itself. D: receives the pieces and holds all of them until told otherwise.
-constexpr std::int64_t BigSource = 20LL << 30;
-constexpr std::int64_t RoomOnD = BigSource + (1LL << 30);
+/// A source whose first piece takes seconds to copy: every write of the
+/// copy waits a while. D: receives the pieces and holds all of them until
+/// told otherwise.
+constexpr std::int64_t Source = 32LL << 20;
+constexpr std::int64_t RoomOnD = 2 * Source;
 
 /// C: is the temporary directory with BIG.DAT, D: its directory OUT.
 struct Copying {
@@ -39,11 +43,12 @@ struct Copying {
     }
     /// Cuts BIG.DAT into 2 pieces on D: up to the first progress line.
     void start() {
-        sparsefile(tmp.path() / "BIG.DAT", BigSource);
+        tmp.patterned("BIG.DAT", Source);
         tmp.dir("OUT");
         drives(RoomOnD);
-        program = std::make_unique<PtyProgram>(freshsettings(),
-                                               PtyStart{TANDREL_TEST_BIN, tmp.path(), table});
+        PtyStart what{TANDREL_TEST_BIN, tmp.path(), table};
+        what.environment = slowtest::slow_writes(150);
+        program = std::make_unique<PtyProgram>(freshsettings(), what);
         answer("Make your choice: ", "1");
         answer("Make your choice: ", "2");
         answer("Source (<<ENTER>> to escape): ", "C:\\BIG.DAT\r");
@@ -69,23 +74,28 @@ bool progressrow(const std::string& row) {
     return std::regex_match(row, progress);
 }
 
-TEST(ProgressLine, FitsANarrowTerminalOnOneRow) {
-    TempDir probe;
-    if (!roomfor(probe.path(), 8LL << 30)) {
-        GTEST_SKIP() << "no room for the gigabytes the copy writes";
-    }
+/// A window too small for the screens in one of its two sides.
+struct Window {
+    int columns;
+    int rows;
+};
+
+class ProgressLineInASmallWindow : public testing::TestWithParam<Window> {};
+
+TEST_P(ProgressLineInASmallWindow, FitsOneRowOfIt) {
+    const Window w = GetParam();
     Copying c;
     c.start();
     const std::size_t narrowed = c.program->output().size();
-    c.program->resize(40, 25);
+    c.program->resize(w.columns, w.rows);
     // A few redraws of the line, each replacing the one before.
-    ASSERT_TRUE(c.program->until([&] { return c.program->output().size() > narrowed + 400; }, 10s));
-    const auto s = c.screen(narrowed, 40, 25);
+    ASSERT_TRUE(c.program->until([&] { return c.program->output().size() > narrowed + 400; }, 20s));
+    const auto s = c.screen(narrowed, w.columns, w.rows);
     int progressrows = 0;
-    for (int row = 1; row <= 25; ++row) {
+    for (int row = 1; row <= w.rows; ++row) {
         if (progressrow(s->row(row))) {
             ++progressrows;
-            EXPECT_LE(s->row(row).size(), 39u);
+            EXPECT_LE(s->row(row).size(), static_cast<std::size_t>(w.columns - 1));
         } else if (row > 4) {
             EXPECT_EQ(s->row(row), "") << "row " << row << "\n" << s->dump();
         }
@@ -96,11 +106,25 @@ TEST(ProgressLine, FitsANarrowTerminalOnOneRow) {
     EXPECT_TRUE(exitedwith(c.program->waitstatus(20s), 255));
 }
 
-TEST(ProgressLine, IsErasedBeforeTheRunTimeErrorReport) {
-    TempDir probe;
-    if (!roomfor(probe.path(), 8LL << 30)) {
-        GTEST_SKIP() << "no room for the gigabytes the copy writes";
+INSTANTIATE_TEST_SUITE_P(OneSideTooSmall, ProgressLineInASmallWindow,
+                         testing::Values(Window{40, 25}, Window{80, 12}),
+                         [](const testing::TestParamInfo<Window>& window) {
+                             return std::to_string(window.param.columns) + "x" +
+                                    std::to_string(window.param.rows);
+                         });
+
+TEST(ProgressLine, IsErasedWhenASignalEndsTheProgram) {
+    Copying c;
+    c.start();
+    ASSERT_EQ(::kill(c.program->pid(), SIGTERM), 0);
+    EXPECT_TRUE(killedby(c.program->waitstatus(20s), SIGTERM));
+    const auto s = c.screen(0, 80, 25);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_FALSE(progressrow(s->row(row))) << "row " << row << "\n" << s->dump();
     }
+}
+
+TEST(ProgressLine, IsErasedBeforeTheRunTimeErrorReport) {
     Copying c;
     c.start();
     // D: is full from now on: the next write fails.

@@ -47,6 +47,24 @@ std::vector<std::string> withprogram(const ChildStart& start) {
     return args;
 }
 
+/// The child's environment: the tests' own, and what `start` adds.
+std::vector<std::string> withenvironment(const ChildStart& start) {
+    std::vector<std::string> env = childenvironment(start.drivetable.string());
+    env.insert(env.end(), start.environment.begin(), start.environment.end());
+    return env;
+}
+
+/// Fills the pipe whose writing end is `fd` with exactly ErrorsHeldBytes
+/// bytes, its whole capacity; false when it cannot be made so.
+bool fillpipe(int fd) {
+    if (::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(ErrorsHeldBytes)) !=
+        static_cast<int>(ErrorsHeldBytes)) {
+        return false;
+    }
+    const std::string filling(ErrorsHeldBytes, '.');
+    return ::write(fd, filling.data(), filling.size()) == static_cast<ssize_t>(filling.size());
+}
+
 /// What the child needs, made before the fork.
 struct Exec {
     std::vector<std::string> args;
@@ -58,7 +76,7 @@ struct Exec {
 
     explicit Exec(const ChildStart& start)
         : args(withprogram(start)),
-          env(childenvironment(start.drivetable.string())),
+          env(withenvironment(start)),
           argv(argvector(args)),
           envp(argvector(env)),
           dir(start.workdir.string()),
@@ -127,6 +145,11 @@ ChildProcess startonpipes(const ChildStart& start) {
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
         (start.errorsapart && ::pipe2(err, O_CLOEXEC) != 0)) {
         ADD_FAILURE() << "cannot make pipes: " << std::strerror(errno);
+        closeall();
+        return {};
+    }
+    if (start.errorsheld && !fillpipe(err[1])) {
+        ADD_FAILURE() << "cannot fill the pipe of standard error: " << std::strerror(errno);
         closeall();
         return {};
     }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -25,7 +26,15 @@ struct ChildStart {
     std::filesystem::path drivetable;  ///< the file TANDREL_TEST_DRIVES names; empty: none
     std::vector<std::string> args;     ///< the arguments after the program's name
     bool errorsapart = false;          ///< on pipes: standard error on a pipe of its own
+    /// With `errorsapart`: that pipe full from the start, so that the
+    /// program's first message waits there until the test reads the
+    /// `ErrorsHeldBytes` that fill it.
+    bool errorsheld = false;
+    std::vector<std::string> environment;  ///< NAME=value settings added for the child
 };
+
+/// The bytes that fill a held standard error (see `errorsheld`).
+inline constexpr std::size_t ErrorsHeldBytes = 1 << 16;
 
 /// A child as started. Its descriptors are close-on-exec in the test, so
 /// that no other child holds them open.

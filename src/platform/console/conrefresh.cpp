@@ -35,6 +35,7 @@ void consolerefresh() {
     int rows = 0;
     con.visible = largeenough(columns, rows);
     con.status = false;
+    terminal_status(false);
     if (!consoleemit(con.visible ? screenpaint(con.record) : toosmall(columns, rows))) {
         consolefailed();
     }

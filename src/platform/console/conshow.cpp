@@ -5,6 +5,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/consolestate.h"
+#include "platform/console/terminal.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -15,7 +16,10 @@ bool consoleclearstatus() {
         return true;
     }
     con.status = false;
-    return consoleemit("\r\x1b[K");
+    // Unmarked only once it is erased, so that a signal in between erases it.
+    const bool erased = consoleemit("\r\x1b[K");
+    terminal_status(false);
+    return erased;
 }
 
 bool consoleshow(std::string_view bytes) {

@@ -35,6 +35,8 @@ void con_status(std::string_view text) {
         return;
     }
     const std::string bytes = consolebytes(text);
+    // Marked before it is drawn, so that a signal while it is drawn erases it.
+    terminal_status(true);
     if (!consoleemit(bytes.substr(0, con_fitbytes(bytes, statuscolumns())) + '\r')) {
         consolefailed();
     }

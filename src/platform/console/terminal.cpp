@@ -19,10 +19,11 @@ termios rawmode{};  // the same, made raw
 volatile std::sig_atomic_t haveterminal = 0;
 volatile std::sig_atomic_t ended = 0;
 volatile std::sig_atomic_t breaksignal = 0;
-volatile std::sig_atomic_t screenout = 0;  // standard output is a terminal too
-volatile std::sig_atomic_t stoppable = 0;  // a stop signal stops the program
-volatile std::sig_atomic_t refresh = 0;    // continued or resized: the screen is drawn again
-std::array<int, 2> wakepipe{-1, -1};       // the handlers wake a waiting read through it
+volatile std::sig_atomic_t screenout = 0;   // standard output is a terminal too
+volatile std::sig_atomic_t stoppable = 0;   // a stop signal stops the program
+volatile std::sig_atomic_t refresh = 0;     // continued or resized: the screen is drawn again
+volatile std::sig_atomic_t statusline = 0;  // a status line stands on the current row
+std::array<int, 2> wakepipe{-1, -1};        // the handlers wake a waiting read through it
 
 /// Wakes a read that waits for keys, so that it sees what a signal brought.
 void wake() {
@@ -80,6 +81,11 @@ void oninterrupt(int) {
 
 void onending(int sig) {
     int err = errno;
+    if (statusline) {
+        constexpr char EraseLine[] = "\r\x1b[K";
+        (void)!write(STDOUT_FILENO, EraseLine, sizeof EraseLine - 1);
+        statusline = 0;
+    }
     exitrestore();
     terminal_end();
     for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
@@ -198,6 +204,10 @@ void terminal_raw(bool on) {
 void terminal_end() {
     ended = 1;
     terminal_raw(false);
+}
+
+void terminal_status(bool shown) {
+    statusline = shown ? 1 : 0;
 }
 
 void terminal_dropinput() {

@@ -13,6 +13,10 @@ bool terminal_setup();
 void terminal_raw(bool on);
 /// Leaves raw mode for good: later continues no longer enter it.
 void terminal_end();
+/// Notes whether a status line (a progress line) stands on the terminal's
+/// current row, so that a signal that ends the program erases it before it
+/// goes. Safe in a signal handler.
+void terminal_status(bool shown);
 /// Drops input typed but not yet read (a terminal only).
 void terminal_dropinput();
 /// True once an interrupt signal (SIGINT) has arrived.

@@ -9,12 +9,13 @@
 
 #include "platform/program/heldsignals.h"
 #include "platform/program/program.h"
+#include "platform/program/stderrstatus.h"
 
 namespace tandrel::platform {
 
 namespace {
 
-constexpr std::size_t MostFiles = 100;
+constexpr std::size_t MostFiles = 128;
 
 /// The incomplete files; the handler reads them, so they change only with
 /// the ending signals blocked.
@@ -34,6 +35,7 @@ void removeandend(int sig) {
     if (signal_held(sig)) {
         return;
     }
+    erase_stderr_status_now();
     Incomplete& files = incomplete();
     for (sig_atomic_t i = 0; i < files.count; ++i) {
         unlink(files.paths[static_cast<std::size_t>(i)].c_str());
@@ -42,14 +44,20 @@ void removeandend(int sig) {
     raise(sig);
 }
 
-/// Runs `change` with the ending signals held back.
-template <typename Change>
-void guarded(Change change) {
-    sigset_t ending, before;
+sigset_t ending_set() {
+    sigset_t ending;
     sigemptyset(&ending);
     for (int sig : Ending) {
         sigaddset(&ending, sig);
     }
+    return ending;
+}
+
+/// Runs `change` with the ending signals held back.
+template <typename Change>
+void guarded(Change change) {
+    const sigset_t ending = ending_set();
+    sigset_t before;
     sigprocmask(SIG_BLOCK, &ending, &before);
     change(incomplete());
     sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -92,6 +100,16 @@ void remove_on_signal(std::string_view path) {
 
 void keep_on_signal() {
     guarded([](Incomplete& files) { files.count = 0; });
+}
+
+SignalHold::SignalHold() {
+    const sigset_t ending = ending_set();
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
+}
+
+SignalHold::~SignalHold() {
+    const sigset_t ending = ending_set();
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 }  // namespace tandrel::platform

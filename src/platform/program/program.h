@@ -36,7 +36,7 @@ void iocheck(int errorcode, std::string_view operation, std::string_view file);
 /// `remove_on_signal` names before it ends it.
 void prepare_command_line();
 /// A file that is incomplete until `keep_on_signal`: a signal that ends the
-/// program removes it. At most 100 files are named at a time.
+/// program removes it. At most 128 files are named at a time.
 void remove_on_signal(std::string_view path);
 /// The files named so far are complete: a signal leaves them.
 void keep_on_signal();
@@ -45,9 +45,27 @@ void keep_on_signal();
 /// removing the files `remove_on_signal` names. Never returns.
 [[noreturn]] void end_by_signal(int sig);
 
+/// Holds back the signals that end the command line (Ctrl+C, SIGTERM,
+/// SIGHUP) for as long as it lives, so that a few steps that belong together
+/// (a new series put in the place of the old one) are never cut in two; a
+/// signal that came meanwhile acts when the hold ends. One at a time.
+class SignalHold {
+  public:
+    SignalHold();
+    ~SignalHold();
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+};
+
 /// True when standard error is a terminal.
 bool stderr_is_terminal();
-/// Writes text to standard error at once.
+/// On a terminal: shows `text` on standard error as a passing status line
+/// (a progress line), from the start of its row and one column short of the
+/// terminal's width; the empty text erases it. Every later write to standard
+/// error erases it first, and so does a signal that ends the program.
+/// Nothing is written when standard error is not a terminal.
+void stderr_status(std::string_view text);
+/// Writes text to standard error at once, the status line erased first.
 void write_stderr(std::string_view text);
 /// Writes text to standard output; false when it could not be written.
 bool write_stdout(std::string_view text);
