@@ -6,8 +6,13 @@
 namespace tandrel::pieces {
 
 std::string piecebase(std::string_view filename) {
+    // The dots a name begins with (".hidden") start no extension.
+    const std::size_t first = filename.find_first_not_of('.');
     const std::size_t dot = filename.rfind('.');
-    return std::string(dot == std::string_view::npos ? filename : filename.substr(0, dot));
+    if (first == std::string_view::npos || dot == std::string_view::npos || dot < first) {
+        return std::string(filename);
+    }
+    return std::string(filename.substr(0, dot));
 }
 
 int suffixnumber(std::string_view filename) {

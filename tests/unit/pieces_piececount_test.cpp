@@ -44,10 +44,23 @@ TEST(PieceCount, RoundsUp) {
 }
 
 TEST(PieceBase, DropsTheLastExtensionOnly) {
-    EXPECT_EQ(piecebase("MUSIC.wav"), "MUSIC");
-    EXPECT_EQ(piecebase("archive.tar.gz"), "archive.tar");
-    EXPECT_EQ(piecebase("REPORT"), "REPORT");
-    EXPECT_EQ(piecebase(".bashrc"), "");
+    const struct {
+        const char* name;
+        const char* base;
+    } cases[] = {
+        {"MUSIC.wav", "MUSIC"},
+        {"archive.tar.gz", "archive.tar"},
+        {"REPORT", "REPORT"},
+        {"FILE.", "FILE"},
+        {".bashrc", ".bashrc"},
+        {".config.old", ".config"},
+        {"..hidden", "..hidden"},
+        {"..a.b", "..a"},
+        {".", "."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(piecebase(c.name), c.base) << c.name;
+    }
 }
 
 TEST(SuffixNumber, KnowsThePieceSuffixesOnly) {
