@@ -18,9 +18,9 @@ struct CliArgs {
     int parity = 0;              ///< --parity: recovery pieces, 0 when not given
     std::string output;          ///< -o: DIR of a cut, OUTPUT of a paste
     bool outputgiven = false;
-    bool checksum = false;  ///< --checksum
-    bool force = false;     ///< -f
-    bool verbose = false;   ///< -v
+    bool checksum = true;  ///< the cut writes NAME.sha256; false with --no-checksum
+    bool force = false;    ///< -f
+    bool verbose = false;  ///< -v
 };
 
 /// The arguments, or the reason they are wrong (a usage error) in `error`.

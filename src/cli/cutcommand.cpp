@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -42,13 +43,8 @@ struct CutRun {
     ProgressLine line;
     CutHashes hashes;
     RecoveryCut recovery;
-    std::vector<std::string> made;
+    std::vector<std::string> made;  ///< where the files were written
 };
-
-/// A name the cut writes is replaced only with -f.
-Replace replacing(const CliArgs& args) {
-    return args.force ? Replace::Yes : Replace::No;
-}
 
 /// Ends the progress line, reports `reason` for `path` and gives false.
 bool failed(CutRun& run, std::string_view path, std::string_view reason) {
@@ -63,6 +59,18 @@ bool failed_on(CutRun& run, const Fault& fault) {
 
 bool source_ended(CutRun& run) {
     return failed(run, run.plan.file, "ended before its last byte: it changed while it was read");
+}
+
+/// How a file of the cut is made: a temporary name may hold what an
+/// interrupted cut left there.
+Replace replacing(const CutPlan& plan) {
+    return plan.placing == Placing::Temporary ? Replace::Yes : Replace::No;
+}
+
+/// Notes a file the cut made, to be removed if the cut fails.
+void made(CutRun& run, const CutFile& file) {
+    run.made.push_back(file.written);
+    remove_on_signal(file.written);
 }
 
 /// Starts hashing each piece, its header included, and the whole file.
@@ -93,10 +101,15 @@ std::string digest(CutRun& run, const HashResult& hash) {
 /// flag once its data is on the medium.
 bool write_piece(CutRun& run, const PieceFile& p) {
     FileHandle piece;
-    const Fault created = create_piece(p.path, p.path, replacing(run.args), piece);
-    if (piece) {
-        run.made.push_back(p.path);
-        remove_on_signal(p.path);
+    Fault created;
+    {
+        // A signal may come as soon as the file is there: it is then
+        // already one the signal removes.
+        const SignalHold hold;
+        created = create_piece(p.file.written, p.file.path, replacing(run.plan), piece);
+        if (piece) {
+            made(run, p.file);
+        }
     }
     if (created) {
         return failed_on(run, created);
@@ -107,7 +120,7 @@ bool write_piece(CutRun& run, const PieceFile& p) {
     job.offset = p.piece.offset;
     job.length = p.piece.length;
     job.destination = piece.get();
-    job.destination_name = p.path;
+    job.destination_name = p.file.path;
     job.at = HeaderBytes;
     job.progress = &run.line;
     const CopyResult copied = copy_range(job, run.buffer);
@@ -118,21 +131,41 @@ bool write_piece(CutRun& run, const PieceFile& p) {
         return source_ended(run);
     }
     if (p.piece.last) {
-        if (const Fault fault = flag_last(*piece, p.path)) {
+        if (const Fault fault = flag_last(*piece, p.file.path)) {
             return failed_on(run, fault);
         }
     }
     if (const int err = close_file(piece)) {
-        return failed(run, p.path, error_text(err));
+        return failed(run, p.file.path, error_text(err));
     }
     if (run.args.verbose) {
-        reportline("made " + p.path + ", " + std::to_string(p.piece.length) + " data bytes" +
+        reportline("made " + p.file.path + ", " + std::to_string(p.piece.length) + " data bytes" +
                    (p.piece.last ? ", the last" : ""));
     }
     return true;
 }
 
-/// The text of NAME.sha256 from the hashes, or empty after reporting.
+/// True when the source has the size and the time of last change it had
+/// when the cut began: else the pieces hold a file that is no longer there.
+bool source_unchanged(CutRun& run) {
+    FileInfo now;
+    if (const int err = file_info(*run.plan.source, now)) {
+        return failed(run, run.plan.file, error_text(err));
+    }
+    const FileInfo& start = run.plan.info;
+    if (now.size != start.size) {
+        return failed(run, run.plan.file,
+                      "changed while it was cut: it had " + std::to_string(start.size) +
+                          " bytes and has " + std::to_string(now.size) + " now; no piece is kept");
+    }
+    if (now.modified_ns != start.modified_ns) {
+        return failed(run, run.plan.file,
+                      "changed while it was cut: it was written to meanwhile; no piece is kept");
+    }
+    return true;
+}
+
+/// The text of NAME.sha256 from the hashes; false after reporting.
 bool sums_text(CutRun& run, std::string& text) {
     ChecksumFile sums;
     sums.name = run.plan.real_name;
@@ -147,7 +180,7 @@ bool sums_text(CutRun& run, std::string& text) {
         if (hash.empty()) {
             return false;
         }
-        sums.pieces.push_back({util::last_component(run.plan.pieces[i].path), hash});
+        sums.pieces.push_back({util::last_component(run.plan.pieces[i].file.path), hash});
     }
     text = checksumtext(sums);
     return true;
@@ -159,21 +192,27 @@ bool write_sums(CutRun& run) {
     if (!sums_text(run, text)) {
         return false;
     }
-    const std::string& path = run.plan.sums_path;
+    const CutFile& sums = run.plan.sums;
     FileHandle f;
-    if (const int err = create_file(path, replacing(run.args), f)) {
-        return failed(run, path, error_text(err));
+    int err = 0;
+    {
+        const SignalHold hold;
+        err = create_file(sums.written, replacing(run.plan), f);
+        if (f) {
+            made(run, sums);
+        }
     }
-    run.made.push_back(path);
-    remove_on_signal(path);
-    if (const int err = append(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
-        return failed(run, path, error_text(err));
+    if (err != 0) {
+        return failed(run, sums.path, error_text(err));
     }
-    if (const int err = close_file(f)) {
-        return failed(run, path, error_text(err));
+    if (const int failure = append(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
+        return failed(run, sums.path, error_text(failure));
+    }
+    if (const int failure = close_file(f)) {
+        return failed(run, sums.path, error_text(failure));
     }
     if (run.args.verbose) {
-        reportline("made " + path);
+        reportline("made " + sums.path);
     }
     return true;
 }
@@ -187,12 +226,19 @@ bool start_recovery(CutRun& run) {
     for (const PieceFile& p : run.plan.pieces) {
         pieces.push_back(p.piece);
     }
-    const Fault fault =
-        run.recovery.start(*run.plan.source, run.plan.file, pieces, run.plan.recovery,
-                           replacing(run.args), run.plan.real_name);
-    for (const std::string& path : run.recovery.made()) {
-        run.made.push_back(path);
-        remove_on_signal(path);
+    std::vector<std::string> written;
+    for (const CutFile& r : run.plan.recovery) {
+        written.push_back(r.written);
+    }
+    Fault fault;
+    {
+        const SignalHold hold;
+        fault = run.recovery.start(*run.plan.source, run.plan.file, pieces, written,
+                                   replacing(run.plan), run.plan.real_name);
+        for (const std::string& path : run.recovery.made()) {
+            run.made.push_back(path);
+            remove_on_signal(path);
+        }
     }
     return !fault || failed_on(run, fault);
 }
@@ -221,24 +267,14 @@ bool finish_recovery(CutRun& run) {
         return failed_on(run, result.fault);
     }
     if (run.args.verbose) {
-        for (const std::string& path : run.plan.recovery) {
-            reportline("made " + path + ", a recovery piece");
+        for (const CutFile& r : run.plan.recovery) {
+            reportline("made " + r.path + ", a recovery piece");
         }
     }
     return true;
 }
 
 bool write_all(CutRun& run) {
-    if (run.plan.stale_sums) {
-        if (const int err = remove_file(run.plan.sums_path)) {
-            return failed(run, run.plan.sums_path, error_text(err));
-        }
-    }
-    for (const std::string& path : run.plan.stale_recovery) {
-        if (const int err = remove_file(path)) {
-            return failed(run, path, error_text(err));
-        }
-    }
     if (run.args.checksum || !run.plan.recovery.empty()) {
         start_hashes(run);
     }
@@ -251,10 +287,38 @@ bool write_all(CutRun& run) {
         }
     }
     run.line.end();
-    if (!finish_recovery(run)) {
-        return false;
+    return source_unchanged(run) && finish_recovery(run) && (!run.args.checksum || write_sums(run));
+}
+
+/// Gives each new file its name and removes the older series' rest, with
+/// the signals that end the program held back, so that the series in the
+/// directory is the old one or the new one, never a part of each.
+bool put_in_place(CutRun& run) {
+    const SignalHold hold;
+    const std::vector<const CutFile*> files = written_files(std::as_const(run.plan));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i]->written == files[i]->path) {
+            continue;
+        }
+        if (const int err = rename_file(files[i]->written, files[i]->path)) {
+            for (std::size_t rest = i; rest < files.size(); ++rest) {
+                remove_file(files[rest]->written);
+            }
+            return failed(run, files[i]->path,
+                          "cannot take the place of the old file: " + error_text(err) +
+                              "; the series is now part old, part new");
+        }
     }
-    return !run.args.checksum || write_sums(run);
+    keep_on_signal();
+    for (const std::string& path : run.plan.stale) {
+        if (const int err = remove_file(path)) {
+            return failed(run, path,
+                          "the new series is in place, but this file of the old one cannot be "
+                          "removed: " +
+                              error_text(err));
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -266,10 +330,12 @@ int cutcommand(const CliArgs& args) {
     }
     CutRun run(args, plan);
     if (write_all(run)) {
-        keep_on_signal();
-        return ExitSuccess;
+        const bool placed = put_in_place(run);
+        plan.lock.release();
+        return placed ? ExitSuccess : ExitFailure;
     }
-    // A cut that failed leaves no half series behind.
+    // A cut that failed leaves no part of its series behind, and the old
+    // series as it was.
     for (const std::string& path : run.made) {
         remove_file(path);
     }

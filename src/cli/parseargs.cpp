@@ -112,11 +112,11 @@ bool longoption(Parse& p, std::string_view word) {
     if (hasvalue) {
         return fail(p, "option '" + std::string(name) + "' takes no value");
     }
-    if (name == "--checksum") {
+    if (name == "--checksum" || name == "--no-checksum") {
         if (a.command != Command::Cut) {
             return notfor(p, name);
         }
-        a.checksum = true;
+        a.checksum = name == "--checksum";
         return true;
     }
     if (name == "--help") {

@@ -1,5 +1,4 @@
 #include "cli/cutplan.h"
-
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
 #include "pieces/piecebase.h"
@@ -7,6 +6,7 @@
 #include "pieces/recoverycut.h"
 #include "pieces/recoveryseries.h"
 #include "platform/drives/drives.h"
+#include "platform/program/program.h"
 #include "util/typedpath.h"
 
 namespace tandrel::cli {
@@ -15,32 +15,6 @@ using namespace tandrel::pieces;
 using namespace tandrel::platform;
 
 namespace {
-
-bool open_source(CutPlan& plan) {
-    int err = open_read(plan.file, plan.source);
-    if (err == 0) {
-        err = file_info(*plan.source, plan.info);
-    }
-    if (err != 0) {
-        reporterror(plan.file, err);
-        return false;
-    }
-    if (plan.info.directory) {
-        reporterror(plan.file, DirectoryError);
-        return false;
-    }
-    if (!plan.info.regular) {
-        report(plan.file, "not a regular file");
-        return false;
-    }
-    if (plan.info.size < 2) {
-        report(plan.file, "too small to cut: a file needs at least 2 bytes (it has " +
-                              std::to_string(plan.info.size) + ")");
-        return false;
-    }
-    plan.real_name = util::last_component(plan.file);
-    return true;
-}
 
 /// The piece size and count, with the limits of the dialogue's cuts.
 bool lay_out(const CliArgs& args, CutPlan& plan) {
@@ -64,6 +38,7 @@ bool lay_out(const CliArgs& args, CutPlan& plan) {
     return true;
 }
 
+/// The directory of the pieces, and their names in it.
 bool destination(const CliArgs& args, CutPlan& plan) {
     plan.dir = args.outputgiven ? args.output : ".";
     FileInfo info;
@@ -75,87 +50,36 @@ bool destination(const CliArgs& args, CutPlan& plan) {
         report(plan.dir, "not a directory");
         return false;
     }
-    const std::string base = piecebase(plan.real_name);
+    plan.base = piecebase(plan.real_name);
     for (int n = 1; n <= plan.layout.count; ++n) {
-        plan.pieces.push_back(
-            {planned_piece(plan.layout, n), util::join_path(plan.dir, base + piecesuffix(n))});
+        const CutFile file{util::join_path(plan.dir, plan.base + piecesuffix(n)), {}};
+        plan.pieces.push_back({planned_piece(plan.layout, n), file});
     }
-    plan.sums_path = util::join_path(plan.dir, checksumname(base));
     for (int r = 1; r <= args.parity; ++r) {
-        plan.recovery.push_back(util::join_path(plan.dir, base + recovery_suffix(r)));
+        plan.recovery.push_back({util::join_path(plan.dir, plan.base + recovery_suffix(r)), {}});
     }
+    plan.sums.path = util::join_path(plan.dir, checksumname(plan.base));
     return true;
 }
 
-/// Checks a name the cut would write; `replaced` counts the bytes that -f
-/// frees. False after reporting why it may not be written.
-bool free_name(const CliArgs& args, const CutPlan& plan, const std::string& path,
-               std::int64_t& replaced) {
-    const NameCheck check = check_name(path, plan.info);
-    switch (check.state) {
-        case NameState::Free:
+/// The lock on the series, held until the cut ends; a signal that ends the
+/// cut removes its file.
+bool lock(CutPlan& plan) {
+    Fault fault;
+    const SignalHold hold;
+    switch (lock_series(plan.dir, plan.base, plan.lock, fault)) {
+        case LockState::Held:
+            remove_on_signal(plan.lock.path());
             return true;
-        case NameState::Unknown:
-            reporterror(path, check.error);
+        case LockState::Busy:
+            report(util::join_path(plan.dir, plan.base),
+                   "the series is busy: another tandrel is cutting, pasting or repairing it");
             return false;
-        case NameState::TheSource:
-            report(path, "is the file being cut: a piece never replaces its source");
+        case LockState::Failed:
+            reporterror(plan.dir, fault.error);
             return false;
-        case NameState::NotRegular:
-            report(path, "exists and is not a regular file");
-            return false;
-        case NameState::Taken:
-            break;
     }
-    if (!args.force) {
-        report(path, "exists already (-f overwrites it)");
-        return false;
-    }
-    replaced += check.size;
-    return true;
-}
-
-/// Recovery pieces of an earlier cut past the new ones would be taken for
-/// the new series' and spoil its paste: refused, or removed with -f.
-bool stale_recovery(const CliArgs& args, CutPlan& plan) {
-    const std::string base = piecebase(plan.real_name);
-    for (int r = args.parity + 1; r <= MaxRecoveryPieces; ++r) {
-        const std::string path = util::join_path(plan.dir, base + recovery_suffix(r));
-        FileInfo info;
-        if (path_info(path, info) != 0) {
-            continue;
-        }
-        if (!args.force) {
-            report(path, "exists already and would not match the new pieces (-f removes it)");
-            return false;
-        }
-        plan.stale_recovery.push_back(path);
-    }
-    return true;
-}
-
-bool free_names(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
-    for (const PieceFile& piece : plan.pieces) {
-        if (!free_name(args, plan, piece.path, replaced)) {
-            return false;
-        }
-    }
-    for (const std::string& path : plan.recovery) {
-        if (!free_name(args, plan, path, replaced)) {
-            return false;
-        }
-    }
-    if (!stale_recovery(args, plan)) {
-        return false;
-    }
-    FileInfo info;
-    const bool sums_there = path_info(plan.sums_path, info) == 0;
-    if (!args.checksum && sums_there && !args.force) {
-        report(plan.sums_path, "exists already and would not match the new pieces (-f removes it)");
-        return false;
-    }
-    plan.stale_sums = !args.checksum && sums_there;
-    return !args.checksum || free_name(args, plan, plan.sums_path, replaced);
+    return false;
 }
 
 /// The bytes of one recovery piece file, 0 without them.
@@ -171,30 +95,53 @@ std::int64_t recovery_file(const CutPlan& plan) {
                                plan.real_name.size());
 }
 
-bool room(const CutPlan& plan, std::int64_t replaced) {
-    Space space;
-    if (const int err = space_of(plan.dir, space)) {
-        reporterror(plan.dir, err);
-        return false;
-    }
+/// Reports that files of `bytes` (`what`) are larger than the destination
+/// allows, naming what caps them.
+bool too_large(const CutPlan& plan, const Space& space, std::string_view what, std::int64_t bytes) {
+    const std::string files =
+        std::string(what) + " of " + std::to_string(bytes) + " bytes do not fit: ";
+    const std::string most = std::to_string(space.largest_file) + " bytes";
+    report(plan.dir, space.largest_by == FileCap::Process
+                         ? files +
+                               "the file-size limit of this process (ulimit -f) allows "
+                               "files of at most " +
+                               most
+                         : files + "its file system holds files of at most " + most);
+    return false;
+}
+
+/// What the file system of the destination grants the pieces: the largest
+/// file, and room for them with their headers and the recovery pieces.
+bool room(const CutPlan& plan, const Space& space, std::int64_t replaced) {
     if (!pieces_fit_file_system(plan.layout, space.largest_file)) {
-        report(plan.dir, "pieces of " + std::to_string(largest_piece_file(plan.layout)) +
-                             " bytes do not fit: its file system holds files of at most " +
-                             std::to_string(space.largest_file) + " bytes");
-        return false;
+        return too_large(plan, space, "pieces", largest_piece_file(plan.layout));
     }
     const std::int64_t recovery = recovery_file(plan);
     if (recovery > 0 && space.largest_file >= 0 && recovery > space.largest_file) {
-        report(plan.dir, "recovery pieces of " + std::to_string(recovery) +
-                             " bytes do not fit: its file system holds files of at most " +
-                             std::to_string(space.largest_file) + " bytes");
-        return false;
+        return too_large(plan, space, "recovery pieces", recovery);
     }
     const std::int64_t needed = space_needed(plan.layout, replaced) +
                                 static_cast<std::int64_t>(plan.recovery.size()) * recovery;
     if (space.free < needed) {
-        report(plan.dir, "not enough free space: " + std::to_string(needed) + " bytes needed, " +
-                             std::to_string(space.free) + " free");
+        const bool beside = plan.placing == Placing::Temporary;
+        report(plan.dir,
+               "not enough free space: " + std::to_string(needed) + " bytes needed, " +
+                   std::to_string(space.free) + " free" +
+                   (beside ? " (the old pieces stay until the new ones are complete)" : ""));
+        return false;
+    }
+    return true;
+}
+
+/// The destination's file system, read-only refused before anything else
+/// is tried there.
+bool measure(const CutPlan& plan, Space& space) {
+    if (const int err = space_of(plan.dir, space)) {
+        reporterror(plan.dir, err);
+        return false;
+    }
+    if (space.read_only) {
+        report(plan.dir, "is on a read-only file system: no piece can be written there");
         return false;
     }
     return true;
@@ -202,11 +149,32 @@ bool room(const CutPlan& plan, std::int64_t replaced) {
 
 }  // namespace
 
+std::vector<CutFile*> written_files(CutPlan& plan) {
+    std::vector<CutFile*> files;
+    for (PieceFile& p : plan.pieces) {
+        files.push_back(&p.file);
+    }
+    for (CutFile& r : plan.recovery) {
+        files.push_back(&r);
+    }
+    if (!plan.sums.path.empty()) {
+        files.push_back(&plan.sums);
+    }
+    return files;
+}
+
+std::vector<const CutFile*> written_files(const CutPlan& plan) {
+    const std::vector<CutFile*> files = written_files(const_cast<CutPlan&>(plan));
+    return {files.begin(), files.end()};
+}
+
 bool plancut(const CliArgs& args, CutPlan& plan) {
     plan.file = args.file;
+    Space space;
     std::int64_t replaced = 0;
     return open_source(plan) && lay_out(args, plan) && destination(args, plan) &&
-           free_names(args, plan, replaced) && room(plan, replaced);
+           measure(plan, space) && lock(plan) && check_names(args, plan, replaced) &&
+           room(plan, space, replaced) && try_names(plan);
 }
 
 }  // namespace tandrel::cli

@@ -319,11 +319,12 @@ TEST(CliCutChecksum, AStaleChecksumFileIsRefusedWithoutForceAndRemovedWithIt) {
     cutfilm(tmp, 1000, 2);
     fs::remove(tmp.path() / "p" / "film.pr1");
     fs::remove(tmp.path() / "p" / "film.pr2");
-    expectfailure(runtandrel({"cut", "film.mkv", "--pieces", "3", "-o", "p"}, tmp.path()),
-                  "p/film.sha256: exists already and would not match the new pieces (-f "
-                  "removes it)");
+    expectfailure(
+        runtandrel({"cut", "film.mkv", "--pieces", "3", "-o", "p", "--no-checksum"}, tmp.path()),
+        "p/film.sha256: exists already and would not match the new pieces (-f removes it)");
     EXPECT_EQ(names(tmp.path() / "p"), std::vector<std::string>{"film.sha256"});
-    expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "3", "-o", "p", "-f"}, tmp.path()));
+    expectquiet(runtandrel({"cut", "film.mkv", "--pieces", "3", "-o", "p", "-f", "--no-checksum"},
+                           tmp.path()));
     EXPECT_EQ(names(tmp.path() / "p"),
               (std::vector<std::string>{"film.pr1", "film.pr2", "film.pr3"}));
     expectunchecked(runtandrel({"paste", "p/film.pr1", "-o", "back"}, tmp.path()), "p/film.sha256");

@@ -14,7 +14,31 @@ TEST(CliCut, BySizeMakesPiecesOfThatManyDataBytesInTheCurrentDirectory) {
     tmp.patterned("film.mkv", 10000);
     expectquiet(runtandrel({"cut", "film.mkv", "--size", "3000"}, tmp.path()));
     expectcut(tmp.path(), "film", 10000, 3000);
-    EXPECT_FALSE(fs::exists(tmp.path() / "film.sha256"));
+    EXPECT_TRUE(fs::exists(tmp.path() / "film.sha256"));
+}
+
+TEST(CliCut, WritesTheChecksumFileUnlessToldNotTo) {
+    const struct {
+        std::vector<std::string> options;
+        bool sums;
+    } cases[] = {{{}, true},
+                 {{"--checksum"}, true},
+                 {{"--no-checksum"}, false},
+                 {{"--no-checksum", "--checksum"}, true},
+                 {{"--checksum", "--no-checksum"}, false}};
+    for (const auto& c : cases) {
+        TempDir tmp;
+        tmp.patterned("film.mkv", 1000);
+        std::vector<std::string> args{"cut", "film.mkv", "--pieces", "3"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        expectquiet(runtandrel(args, tmp.path()));
+        EXPECT_EQ(names(tmp.path()),
+                  c.sums
+                      ? (std::vector<std::string>{"film.mkv", "film.pr1", "film.pr2", "film.pr3",
+                                                  "film.sha256"})
+                      : (std::vector<std::string>{"film.mkv", "film.pr1", "film.pr2", "film.pr3"}))
+            << testing::PrintToString(c.options);
+    }
 }
 
 TEST(CliCut, ByNumberCutsAsTheDialogueDoes) {
@@ -58,7 +82,8 @@ TEST(CliCut, VerboseNamesEachPieceAsItIsMade) {
     EXPECT_EQ(r.err,
               "tandrel: made p/x.pr1, 10 data bytes\n"
               "tandrel: made p/x.pr2, 10 data bytes\n"
-              "tandrel: made p/x.pr3, 5 data bytes, the last\n");
+              "tandrel: made p/x.pr3, 5 data bytes, the last\n"
+              "tandrel: made p/x.sha256\n");
 }
 
 struct RefusalCase {
@@ -113,7 +138,58 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DestinationNotADirectory",
                     10,
                     {"src.bin", "--pieces", "2", "-o", "plain.txt"},
-                    "plain.txt: not a directory"}));
+                    "plain.txt: not a directory"},
+        RefusalCase{"StandardInput",
+                    10,
+                    {"-", "--pieces", "2"},
+                    "-: cutting standard input is not supported yet (a file named - is given "
+                    "as ./-)"}));
+
+TEST(CliCut, ANameTooLongForTheFileSystemIsRefusedBeforeAnythingIsWritten) {
+    // 251 bytes: the pieces' names take 255, the most ext4 and tmpfs hold;
+    // NAME.sha256 and -f's temporary names would take more.
+    const std::string base(251, 'n');
+    const struct {
+        std::vector<std::string> options;
+        std::string refused;  ///< the name refused, empty when the cut is made
+    } cases[] = {
+        {{}, base + ".sha256"},
+        {{"-f", "--no-checksum"}, "." + base + ".pr1.tandrel"},
+        {{"--no-checksum"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        TempDir tmp;
+        tmp.patterned(base, 100);
+        std::vector<std::string> args{"cut", base, "--pieces", "2", "-v"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProgramRun r = runtandrel(args, tmp.path());
+        if (c.refused.empty()) {
+            EXPECT_EQ(r.exitcode, 0) << r.err;
+            cutsteps::expectpieces(tmp.path(), base, {51, 49});
+            continue;
+        }
+        const std::string force = !c.options.empty() && c.options.front() == "-f"
+                                      ? "; -f writes each new file under such a name until the "
+                                        "cut is complete"
+                                      : "";
+        expectfailure(
+            r, c.refused + ": the file system refuses this name (File name too long)" + force);
+        EXPECT_EQ(names(tmp.path()), std::vector<std::string>{base});
+    }
+}
+
+TEST(CliCut, AHiddenFileKeepsItsWholeNameInItsPieces) {
+    TempDir tmp;
+    tmp.patterned(".hidden", 300);
+    expectquiet(runtandrel({"cut", ".hidden", "--pieces", "2"}, tmp.path()));
+    cutsteps::expectpieces(tmp.path(), ".hidden", {151, 149});
+    EXPECT_TRUE(readbytes(tmp.path() / ".hidden.sha256").find("\n# name: .hidden\n") !=
+                std::string::npos);
+    fs::rename(tmp.path() / ".hidden", tmp.path() / "original");
+    expectquiet(runtandrel({"paste", ".hidden.pr2"}, tmp.path()));
+    EXPECT_EQ(readbytes(tmp.path() / ".hidden"), patternbytes(0, 300));
+}
 
 TEST(CliCut, The99PiecesAreAllowed) {
     TempDir tmp;
@@ -161,8 +237,8 @@ TEST(CliCut, RefusesPiecesLargerThanTheLargestFileAllowed) {
     const ProgramRun r = runshell(
         "ulimit -f 2 && exec " + std::string(TANDREL_BIN) + " cut src.bin --size 1100", tmp.path());
     expectfailure(r,
-                  ".: pieces of 1115 bytes do not fit: its file system holds files of at most "
-                  "1024 bytes");
+                  ".: pieces of 1115 bytes do not fit: the file-size limit of this process "
+                  "(ulimit -f) allows files of at most 1024 bytes");
     EXPECT_FALSE(fs::exists(tmp.path() / "src.pr1"));
 }
 

@@ -50,7 +50,8 @@ TEST(CliWithDialogue, BothCutByNumberIntoTheSamePieces) {
     s.key('y');
     s.expect("Successfull end of cutting...");
     cutsteps::endcut(s);
-    expectquiet(runtandrel({"cut", "FILM.AVI", "--pieces", "99"}, tmp.path() / "B"));
+    expectquiet(
+        runtandrel({"cut", "FILM.AVI", "--pieces", "99", "--no-checksum"}, tmp.path() / "B"));
     EXPECT_EQ(names(tmp.path() / "A"), names(tmp.path() / "B"));
     for (int n = 1; n <= 99; ++n) {
         const std::string piece = "FILM" + cutsteps::suffix(n);

@@ -15,9 +15,7 @@ void cutfilm(const TempDir& tmp, std::int64_t size, int pieces, bool checksum = 
     tmp.patterned("film.mkv", size);
     tmp.dir("p");
     std::vector<std::string> args{"cut", "film.mkv", "--pieces", std::to_string(pieces), "-o", "p"};
-    if (checksum) {
-        args.push_back("--checksum");
-    }
+    args.push_back(checksum ? "--checksum" : "--no-checksum");
     expectquiet(runtandrel(args, tmp.path()));
     if (!checksum) {
         fs::remove(tmp.path() / "p" / "film.sha256");

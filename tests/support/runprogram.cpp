@@ -59,12 +59,15 @@ bool exchange(int infd, std::string_view input, int outfd, int errfd, ProgramRun
 
 /// Runs what `start` names to its end with `input` on standard input.
 ProgramRun runstart(ChildStart start, std::string_view input) {
-    ProgramRun run;
     start.errorsapart = true;
     const ChildProcess child = startonpipes(start);
-    if (child.pid < 0) {
-        return run;
-    }
+    return child.pid < 0 ? ProgramRun{} : finishrun(child, input);
+}
+
+}  // namespace
+
+ProgramRun finishrun(const ChildProcess& child, std::string_view input) {
+    ProgramRun run;
     if (!exchange(child.input, input, child.output, child.errors, run)) {
         ::kill(-child.pid, SIGKILL);
     }
@@ -74,8 +77,6 @@ ProgramRun runstart(ChildStart start, std::string_view input) {
     run.exitcode = exitcodeof(status);
     return run;
 }
-
-}  // namespace
 
 ProgramRun runprogram(const std::vector<std::string>& argv, const std::filesystem::path& workdir,
                       std::string_view input) {

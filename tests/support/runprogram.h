@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct ChildProcess;
+
 struct ProgramRun {
     int exitcode = -1;  ///< 128 + n for a signal n, -1 when it could not be run
     std::string out;    ///< standard output
@@ -21,6 +23,9 @@ struct ProgramRun {
 /// standard input, and waits for it (at most a minute, then it is killed).
 ProgramRun runprogram(const std::vector<std::string>& argv, const std::filesystem::path& workdir,
                       std::string_view input = {});
+/// Runs a child started on pipes with standard error apart (startchild.h)
+/// to its end as `runprogram` does, and closes its pipes.
+ProgramRun finishrun(const ChildProcess& child, std::string_view input = {});
 /// Runs `tandrel` with the arguments `args` in `workdir`.
 ProgramRun runtandrel(const std::vector<std::string>& args, const std::filesystem::path& workdir,
                       std::string_view input = {});

@@ -1,0 +1,40 @@
+#include "cli/cutplan.h"
+#include "cli/report.h"
+#include "util/typedpath.h"
+
+namespace tandrel::cli {
+
+using namespace tandrel::platform;
+
+bool open_source(CutPlan& plan) {
+    if (plan.file == "-") {
+        report(plan.file,
+               "cutting standard input is not supported yet (a file named - is given as ./-)");
+        return false;
+    }
+    int err = open_read(plan.file, plan.source);
+    if (err == 0) {
+        err = file_info(*plan.source, plan.info);
+    }
+    if (err != 0) {
+        reporterror(plan.file, err);
+        return false;
+    }
+    if (plan.info.directory) {
+        reporterror(plan.file, DirectoryError);
+        return false;
+    }
+    if (!plan.info.regular) {
+        report(plan.file, "not a regular file");
+        return false;
+    }
+    if (plan.info.size < 2) {
+        report(plan.file, "too small to cut: a file needs at least 2 bytes (it has " +
+                              std::to_string(plan.info.size) + ")");
+        return false;
+    }
+    plan.real_name = util::last_component(plan.file);
+    return true;
+}
+
+}  // namespace tandrel::cli
