@@ -29,7 +29,7 @@ _tandrel() {
 
     if [[ $cur == -* ]]; then
         case $command in
-            cut) COMPREPLY=($(compgen -W '--size --pieces --parity -o --checksum -f -v' -- "$cur")) ;;
+            cut) COMPREPLY=($(compgen -W '--size --pieces --parity -o --no-checksum --checksum -f -v' -- "$cur")) ;;
             paste) COMPREPLY=($(compgen -W '-o -f -v' -- "$cur")) ;;
         esac
         return

@@ -21,7 +21,7 @@ TEST(CliUsage, HelpShowsEveryCommandAndOneLinePerOption) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     }
     for (const char* option : {"--size SIZE", "--pieces N", "--parity M", "-o DIR", "-o OUTPUT",
-                               "--checksum", "-f ", "-v ", "--help ", "--version "}) {
+                               "--no-checksum", "-f ", "-v ", "--help ", "--version "}) {
         EXPECT_EQ(occurrences(r.out, std::string("\n  ") + option), 1) << option;
     }
     std::istringstream lines(r.out);
@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"cut", "f.bin", "--size"}, "option '--size' needs a value"},
         UsageCase{{"cut", "f.bin", "g.bin", "--size", "3"}, "cut: one FILE only, not also 'g.bin'"},
         UsageCase{{"paste", "f.pr1", "--checksum"}, "option '--checksum' is not for paste"},
+        UsageCase{{"verify", "f.pr1", "--no-checksum"}, "option '--no-checksum' is not for verify"},
         UsageCase{{"list", "f.pr1", "-f"}, "option '-f' is not for list"},
         UsageCase{{"verify"}, "verify: missing PIECE"},
         UsageCase{{"paste", "f.pr1", "-o"}, "option '-o' needs a value"},

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Typed{"tandrel ", "--help\n--version\ncut\nlist\npaste\nrepair\nverify\n"},
         Typed{"tandrel p", "paste\n"}, Typed{"tandrel --v", "--version\n"},
-        Typed{"tandrel cut -", "--checksum\n--parity\n--pieces\n--size\n-f\n-o\n-v\n"},
+        Typed{"tandrel cut -",
+              "--checksum\n--no-checksum\n--parity\n--pieces\n--size\n-f\n-o\n-v\n"},
         Typed{"tandrel cut film.mkv --s", "--size\n"}, Typed{"tandrel paste -", "-f\n-o\n-v\n"},
         Typed{"tandrel cut film.mkv --size ", ""}, Typed{"tandrel cut film.mkv --pieces ", ""},
         Typed{"tandrel cut film.mkv --size=", ""}, Typed{"tandrel cut --pieces=f", ""},
