@@ -249,10 +249,10 @@ TEST(CliCutMedium, AReadOnlyMediumIsNamedSoBeforeAnythingIsTried) {
     tmp.patterned("src.bin", 1000);
     tmp.dir("small");
     const ProgramRun r =
-        runshell("mount -t tmpfs -o ro,size=1m none small 2>/dev/null || exit 77\n" +
-                     std::string(TANDREL_BIN) +
-                     " cut src.bin --pieces 2 -o small 2>&1; echo $?; ls -A small; umount small",
-                 tmp.path());
+        runmounting("mount -t tmpfs -o ro,size=1m none small 2>/dev/null || exit 77\n" +
+                        std::string(TANDREL_BIN) +
+                        " cut src.bin --pieces 2 -o small 2>&1; echo $?; ls -A small; umount small",
+                    tmp.path());
     if (r.exitcode == 77) {
         GTEST_SKIP() << "no tmpfs mount here (needs root)";
     }
@@ -265,7 +265,7 @@ TEST(CliCutMedium, ANameTheFileSystemRefusesIsNamedSoBeforeAnythingIsWritten) {
     TempDir tmp;
     tmp.patterned("q?.bin", 1000);
     tmp.dir("stick");
-    const ProgramRun r = runshell(
+    const ProgramRun r = runmounting(
         "command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null || exit 77\n"
         "truncate -s 16M stick.img && mkfs.exfat stick.img >/dev/null 2>&1 || exit 77\n"
         "dev=$(losetup -f --show stick.img 2>/dev/null) || exit 77\n"

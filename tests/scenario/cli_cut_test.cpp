@@ -248,11 +248,11 @@ TEST(CliCut, AWriteThatFailsRemovesThePiecesMadeSoFar) {
     TempDir tmp;
     tmp.patterned("src.bin", 4000);
     tmp.dir("ro");
-    const ProgramRun r = runshell("mount -t tmpfs -o size=8k none ro 2>/dev/null || exit 77; " +
-                                      std::string(TANDREL_BIN) +
-                                      " cut src.bin --size 1000 -o ro; code=$?; ls ro; "
-                                      "umount ro; exit $code",
-                                  tmp.path());
+    const ProgramRun r = runmounting("mount -t tmpfs -o size=8k none ro 2>/dev/null || exit 77; " +
+                                         std::string(TANDREL_BIN) +
+                                         " cut src.bin --size 1000 -o ro; code=$?; ls ro; "
+                                         "umount ro; exit $code",
+                                     tmp.path());
     if (r.exitcode == 77) {
         GTEST_SKIP() << "no tmpfs mount here";
     }
@@ -294,12 +294,13 @@ TEST(CliSpace, CutAndPasteRefuseAMediumWithoutRoomBeforeWriting) {
     tmp.patterned("src.bin", 20000);
     tmp.dir("small");
     const std::string t = TANDREL_BIN;
-    const ProgramRun r = runshell("mount -t tmpfs -o size=16k none small 2>/dev/null || exit 77\n" +
-                                      t + " cut src.bin --pieces 2 -o small 2>&1; echo $?\n" + t +
-                                      " cut src.bin --pieces 2 >/dev/null && " + t +
-                                      " paste src.pr1 -o small/back 2>&1; echo $?\n"
-                                      "ls -A small; umount small",
-                                  tmp.path());
+    const ProgramRun r =
+        runmounting("mount -t tmpfs -o size=16k none small 2>/dev/null || exit 77\n" + t +
+                        " cut src.bin --pieces 2 -o small 2>&1; echo $?\n" + t +
+                        " cut src.bin --pieces 2 >/dev/null && " + t +
+                        " paste src.pr1 -o small/back 2>&1; echo $?\n"
+                        "ls -A small; umount small",
+                    tmp.path());
     if (r.exitcode == 77) {
         GTEST_SKIP() << "no tmpfs mount here";
     }

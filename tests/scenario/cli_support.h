@@ -50,6 +50,15 @@ inline void expectcut(const fs::path& dir, const std::string& base, std::int64_t
     cutsteps::expectpieces(dir, base, sizes);
 }
 
+/// Runs a shell command line that mounts media of its own in a mount
+/// namespace of its own (as root), so that no other program sees its mounts
+/// come and go; exit code 77 where there is none to have.
+inline ProgramRun runmounting(const std::string& command, const fs::path& dir) {
+    return runshell(
+        "unshare -m true 2>/dev/null || exit 77\nexec unshare -m sh -c " + shellquote(command),
+        dir);
+}
+
 /// The names of the files in `dir`, sorted.
 inline std::vector<std::string> names(const fs::path& dir) {
     std::vector<std::string> all;
