@@ -1,4 +1,5 @@
 #include "cli/cutplan.h"
+#include "cli/holdseries.h"
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
 #include "pieces/piecebase.h"
@@ -62,24 +63,9 @@ bool destination(const CliArgs& args, CutPlan& plan) {
     return true;
 }
 
-/// The lock on the series, held until the cut ends; a signal that ends the
-/// cut removes its file.
+/// The lock on the series, held until the cut ends.
 bool lock(CutPlan& plan) {
-    Fault fault;
-    const SignalHold hold;
-    switch (lock_series(plan.dir, plan.base, plan.lock, fault)) {
-        case LockState::Held:
-            remove_on_signal(plan.lock.path());
-            return true;
-        case LockState::Busy:
-            report(util::join_path(plan.dir, plan.base),
-                   "the series is busy: another tandrel is cutting, pasting or repairing it");
-            return false;
-        case LockState::Failed:
-            reporterror(plan.dir, fault.error);
-            return false;
-    }
-    return false;
+    return hold_series(plan.dir, plan.base, plan.lock);
 }
 
 /// The bytes of one recovery piece file, 0 without them.

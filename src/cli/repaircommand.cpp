@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/holdseries.h"
 #include "cli/progressline.h"
 #include "cli/recoverycommands.h"
 #include "cli/recoverywording.h"
@@ -17,7 +18,8 @@ using namespace tandrel::pieces;
 int repaircommand(const CliArgs& args) {
     RecoverySeries series;
     const SeriesName name = find_series(args.file);
-    if (!open_recovery(name, series)) {
+    SeriesLock lock;
+    if (!hold_series(name.dir, name.base, lock) || !open_recovery(name, series)) {
         return ExitFailure;
     }
     const std::string path = util::join_path(series.dir, series.base);

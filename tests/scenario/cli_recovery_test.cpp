@@ -6,6 +6,7 @@
 
 #include "cli_support.h"
 #include "pattern.h"
+#include "pieces/serieslock.h"
 #include "readbytes.h"
 
 using namespace clitest;
@@ -270,6 +271,25 @@ TEST(CliRecovery, PasteNeverWritesOverAPieceOrTheChecksumFile) {
     }
     EXPECT_EQ(files_now(c), c.files);
     EXPECT_EQ(readbytes(c.dir / "film.sha256"), sums);
+}
+
+TEST(CliRecovery, RepairWaitsForNoOneAndTouchesNothingWhileTheSeriesIsBusy) {
+    Cut c;
+    cut(c, 98000, Five, 2);
+    fs::remove(c.data(2));
+    {
+        tandrel::pieces::SeriesLock lock;
+        tandrel::platform::Fault fault;
+        ASSERT_EQ(tandrel::pieces::lock_series(c.dir.path().string(), "film", lock, fault),
+                  tandrel::pieces::LockState::Held);
+        expectfailure(runtandrel({"repair", "film"}, c.dir.path()),
+                      "film: the series is busy: another tandrel is cutting, pasting or "
+                      "repairing it");
+        EXPECT_FALSE(fs::exists(c.data(2)));
+    }
+    const ProgramRun r = runtandrel({"repair", "film"}, c.dir.path());
+    EXPECT_EQ(r.exitcode, 0) << r.err;
+    EXPECT_EQ(files_now(c), c.files);
 }
 
 TEST(CliRecovery, ListShowsTheRecoveryPiecesAsSuch) {
