@@ -8,7 +8,8 @@ namespace tandrel::cli {
 
 using namespace tandrel::pieces;
 
-bool hold_series(const std::string& dir, const std::string& base, SeriesLock& lock) {
+bool hold_series(const std::string& dir, const std::string& base, SeriesLock& lock,
+                 Unlockable unlockable) {
     platform::Fault fault;
     const platform::SignalHold hold;
     switch (lock_series(dir, base, lock, fault)) {
@@ -20,9 +21,12 @@ bool hold_series(const std::string& dir, const std::string& base, SeriesLock& lo
                    "the series is busy: another tandrel is cutting, pasting or repairing it");
             return false;
         case LockState::Failed:
-            reporterror(dir, fault.error);
-            return false;
+            break;
     }
+    if (unlockable == Unlockable::GoOn) {
+        return true;
+    }
+    reporterror(dir, fault.error);
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "pieces/checksumload.h"
 #include "pieces/recoveryseries.h"
 #include "pieces/series.h"
+#include "pieces/serieslock.h"
 
 namespace tandrel::cli {
 
@@ -26,6 +27,9 @@ struct PasteRead {
 enum class Destination { File, StandardOutput };
 
 struct PastePlan {
+    /// Held from the first look at the series to the end of the paste,
+    /// where the series' directory takes a lock file.
+    pieces::SeriesLock lock;
     pieces::Series series;
     std::vector<PasteRead> reads;  ///< in the order their data is pasted
     pieces::LoadedSums sums;       ///< Loaded, or None when there is no checksum file

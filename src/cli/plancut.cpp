@@ -65,7 +65,7 @@ bool destination(const CliArgs& args, CutPlan& plan) {
 
 /// The lock on the series, held until the cut ends.
 bool lock(CutPlan& plan) {
-    return hold_series(plan.dir, plan.base, plan.lock);
+    return hold_series(plan.dir, plan.base, plan.lock, Unlockable::Refuse);
 }
 
 /// The bytes of one recovery piece file, 0 without them.

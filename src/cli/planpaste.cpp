@@ -1,6 +1,7 @@
 #include "cli/pasteplan.h"
 
 #include "cli/commands.h"
+#include "cli/holdseries.h"
 #include "cli/pasterecovery.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
@@ -59,6 +60,9 @@ bool sums_agree(const PastePlan& plan) {
 /// file says agrees with it.
 bool check_series(const CliArgs& args, PastePlan& plan) {
     const SeriesName name = find_series(args.file);
+    if (!hold_series(name.dir, name.base, plan.lock, Unlockable::GoOn)) {
+        return false;
+    }
     if (plan_recovery(name, plan)) {
         return true;
     }

@@ -19,7 +19,8 @@ int repaircommand(const CliArgs& args) {
     RecoverySeries series;
     const SeriesName name = find_series(args.file);
     SeriesLock lock;
-    if (!hold_series(name.dir, name.base, lock) || !open_recovery(name, series)) {
+    if (!hold_series(name.dir, name.base, lock, Unlockable::Refuse) ||
+        !open_recovery(name, series)) {
         return ExitFailure;
     }
     const std::string path = util::join_path(series.dir, series.base);
