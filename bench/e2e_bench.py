@@ -15,9 +15,10 @@ pasted file equals the source, and prints the peak resident memory of
 tandrel for each file size.
 
 The command line is measured the same way, interleaved round by round
-against the tools a script would use: `tandrel cut --pieces 10` against
-`split -n 10`, `tandrel cut --size` against `split -b`, `tandrel paste`
-against `cat`, and with `--checksum` against `split` followed by
+against the tools a script would use: `tandrel cut --pieces 10
+--no-checksum` against `split -n 10`, `tandrel cut --size --no-checksum`
+against `split -b`, `tandrel paste` against `cat`, and the cut with its
+checksum file (`--checksum`, the default) against `split` followed by
 `sha256sum` of the pieces (and a paste that checks them against
 `sha256sum -c` followed by `cat`). Here both processor time and wall time
 count: the command line has no pauses.
@@ -159,7 +160,7 @@ def cli_round(tandrel, work, source, piecebytes):
     T, S = os.path.join(work, "CP"), os.path.join(work, "SP")
 
     fresh(work, "CP", "SP")
-    t["cut"], peak = timed([tandrel, "cut", source, "--pieces", "10", "-o", T])
+    t["cut"], peak = timed([tandrel, "cut", source, "--pieces", "10", "--no-checksum", "-o", T])
     peaks.append(peak)
     t["split"], _ = timed(["split", "-n", "10", source, os.path.join(S, "x")])
 
@@ -177,7 +178,8 @@ def cli_round(tandrel, work, source, piecebytes):
     os.remove(out)
 
     fresh(work, "CP", "SP")
-    t["cut -b"], peak = timed([tandrel, "cut", source, "--size", str(piecebytes), "-o", T])
+    t["cut -b"], peak = timed(
+        [tandrel, "cut", source, "--size", str(piecebytes), "--no-checksum", "-o", T])
     t["split -b"], _ = timed(["split", "-b", str(piecebytes), source, os.path.join(S, "x")])
 
     fresh(work, "CP", "SP")
