@@ -4,9 +4,10 @@
 Round by round, interleaved, on one file (1 GiB by default) in the page
 cache:
 
-  cut --pieces 10 --parity 2   against  cut --pieces 10 (it writes 20% more),
-                               and against cut --pieces 10 --checksum (both
-                               hash every piece and the whole file)
+  cut --pieces 10 --parity 2   against  cut --pieces 10 (it writes 20% more;
+                               both hash every piece and the whole file, for
+                               the checksum file and the manifest), and
+                               against cut --pieces 10 --no-checksum
   paste, 2 data pieces missing against  paste of the plain series
   repair of 2 lost data pieces against  paste of the plain series
   par2 create -r20             against  cut --pieces 10 --parity 2
@@ -60,8 +61,9 @@ def one_round(tandrel, par2, work, source):
     fresh(work, "PLAIN", "PARITY", "SUMS")
 
     t["cut"], peak["cut"] = timed([tandrel, "cut", source, "--pieces", "10", "-o", plain])
-    t["cut --checksum"], peak["cut --checksum"] = timed(
-        [tandrel, "cut", source, "--pieces", "10", "--checksum", "-o", os.path.join(work, "SUMS")])
+    t["cut --no-checksum"], peak["cut --no-checksum"] = timed(
+        [tandrel, "cut", source, "--pieces", "10", "--no-checksum", "-o",
+         os.path.join(work, "SUMS")])
     t["cut --parity 2"], peak["cut --parity 2"] = timed(
         [tandrel, "cut", source, "--pieces", "10", "--parity", "2", "-o", parity])
 
@@ -96,7 +98,7 @@ def one_round(tandrel, par2, work, source):
 
 
 PAIRS = (("cut --parity 2", "cut", "at most 1.5"),
-         ("cut --parity 2", "cut --checksum", "none: both hash the whole file"),
+         ("cut --parity 2", "cut --no-checksum", "none: it hashes nothing"),
          ("paste, 2 missing", "paste", "at most 2"),
          ("repair, 2 lost", "paste", "at most 1"),
          ("par2 create -r20", "cut --parity 2", "at least 20"),
