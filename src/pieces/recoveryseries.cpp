@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pieces/piecesuffix.h"
+#include "pieces/series.h"
 #include "util/typedpath.h"
 
 namespace tandrel::pieces {
@@ -53,22 +54,33 @@ const Candidate* choose_manifest(const std::vector<Candidate>& candidates) {
     return best;
 }
 
-void look_at_data_piece(FoundPiece& p, const DataPieceEntry& entry) {
+/// Data piece `p` as the series reader finds it, opened for reading its
+/// blocks whatever its header says: they are checked one by one.
+void find_data_piece(FoundPiece& p, const DataPieceEntry& entry) {
     p.data_offset = static_cast<std::int64_t>(DataPieceHeaderBytes);
     p.data_length = entry.length;
     p.trailer_sound = true;
-    if (!p.present()) {
-        return;
+    const PieceEntry found = read_piece(p.path, p.name, p.number);
+    switch (found.state) {
+        case PieceState::Missing:
+            p.state = FileState::Missing;
+            return;
+        case PieceState::Unreadable:
+            p.state = FileState::Unreadable;
+            p.error = found.error;
+            return;
+        case PieceState::NotRegular:
+            p.state = FileState::NotRegular;
+            return;
+        default:
+            break;
     }
+    // Its blocks are checked as they are read: a file that took the name
+    // since is only found out there.
+    p.state = open_piece(p.path, p.file, p.info, p.error);
     std::array<std::uint8_t, DataPieceHeaderBytes> header{};
-    std::int64_t got = 0;
-    if (const int err = platform::read_at(*p.file, 0, header.data(), header.size(), got)) {
-        p.state = FileState::Unreadable;
-        p.error = err;
-        p.file.reset();
-        return;
-    }
-    p.header_sound = got == static_cast<std::int64_t>(header.size()) && header == entry.header;
+    std::memcpy(header.data(), &found.header, header.size());
+    p.header_sound = found.sound() && header == entry.header;
     p.size_sound = p.info.size == p.data_offset + p.data_length;
 }
 
@@ -209,8 +221,7 @@ RecoverySeries open_recovery_series(std::span<const std::string> dirs, const std
         p.number = j;
         p.name = base + piecesuffix(j);
         p.path = path_in(dirs, p.name);
-        p.state = open_piece(p.path, p.file, p.info, p.error);
-        look_at_data_piece(p, manifest.pieces[static_cast<std::size_t>(j - 1)]);
+        find_data_piece(p, manifest.pieces[static_cast<std::size_t>(j - 1)]);
     }
     for (int r = 1; r <= manifest.recovery_pieces; ++r) {
         FoundPiece& p =
