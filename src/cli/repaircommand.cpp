@@ -39,6 +39,11 @@ int repaircommand(const CliArgs& args) {
         reportline(path + ": not repaired; every piece is as it was");
         return ExitFailure;
     }
+    if (result.end == RepairEnd::NotAFile) {
+        report(series.pieces[static_cast<std::size_t>(result.blocked)].path,
+               "not a regular file: repair does not move it aside; take it away and repair again");
+        return ExitFailure;
+    }
     if (result.end == RepairEnd::Failed) {
         if (result.fault.error != 0) {
             reporterror(util::join_path(series.dir, util::last_component(result.fault.file)),

@@ -267,6 +267,13 @@ RebuildResult rebuild_original(RecoverySeries& series, platform::File& output,
 
 RepairResult repair_series(RecoverySeries& series, ProgressSink* progress, std::int64_t memory) {
     RepairResult result;
+    for (std::size_t i = 0; i < series.pieces.size(); ++i) {
+        if (series.pieces[i].state == FileState::NotRegular) {
+            result.end = RepairEnd::NotAFile;
+            result.blocked = static_cast<int>(i);
+            return result;
+        }
+    }
     std::vector<int> all(static_cast<std::size_t>(series.total_pieces()));
     std::iota(all.begin(), all.end(), 0);
     std::vector<NewPiece> pieces(all.size());

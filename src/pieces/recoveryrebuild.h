@@ -45,6 +45,9 @@ struct RepairedPiece {
 
 enum class RepairEnd {
     Repaired,
+    /// A piece's name is a directory, a device or a pipe, which repair does
+    /// not move aside: `blocked` says which. Nothing was written.
+    NotAFile,
     NotRepairable,  ///< the scan found a stripe that cannot be rebuilt: nothing was written
     Failed,         ///< a read or a write failed, or a rebuilt piece did not check: see the fault
 };
@@ -55,6 +58,7 @@ struct RepairResult {
     /// What the pass found, as a scan finds it; empty when it did not end.
     ScanReport scan;
     std::vector<RepairedPiece> repaired;  ///< none when every piece was sound
+    int blocked = -1;                     ///< the piece of NotAFile
 };
 
 /// Checks every piece in one pass and rebuilds each that is not sound into

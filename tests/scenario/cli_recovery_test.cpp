@@ -292,6 +292,21 @@ TEST(CliRecovery, RepairWaitsForNoOneAndTouchesNothingWhileTheSeriesIsBusy) {
     EXPECT_EQ(files_now(c), c.files);
 }
 
+TEST(CliRecovery, RepairMovesNoDirectoryAside) {
+    Cut c;
+    cut(c, 98000, Five, 2);
+    fs::remove(c.data(2));
+    fs::create_directory(c.data(2));
+    writebytes(c.data(2) / "inside", "kept");
+    expectfailure(runtandrel({"repair", "film"}, c.dir.path()),
+                  "film.pr2: not a regular file: repair does not move it aside; take it away and "
+                  "repair again");
+    EXPECT_EQ(readbytes(c.data(2) / "inside"), "kept");
+    EXPECT_EQ(names(c.dir.path()),
+              (std::vector<std::string>{"film.pa1", "film.pa2", "film.pr1", "film.pr2", "film.pr3",
+                                        "film.pr4", "film.pr5", "film.sha256"}));
+}
+
 TEST(CliRecovery, ListShowsTheRecoveryPiecesAsSuch) {
     Cut c;
     cut(c, 98000, Five, 2);
