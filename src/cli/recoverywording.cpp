@@ -132,6 +132,11 @@ bool print_scan(const RecoverySeries& series, const ScanReport& scan, Verdict ve
 }
 
 void report_no_manifest(const RecoverySeries& series) {
+    if (series.manifest_state == ManifestState::NoRecoveryPieces) {
+        reportline(util::join_path(series.dir, series.base) +
+                   ": no recovery pieces (cut --parity writes them) to repair it from");
+        return;
+    }
     for (const RecoveryLook& look : series.looked) {
         const std::string path = util::join_path(series.dir, look.name);
         if (look.state != FileState::Present) {
@@ -139,8 +144,10 @@ void report_no_manifest(const RecoverySeries& series) {
                    look.state == FileState::NotRegular ? "not a regular file" : "cannot be read");
             continue;
         }
-        report(path, "its header is " + format_text(look.header) + ", its manifest " +
-                         format_text(look.trailer));
+        const std::string manifest = look.trailer == FormatFault::WrongMagic
+                                         ? "not there (the file ends in no footer)"
+                                         : format_text(look.trailer);
+        report(path, "its header is " + format_text(look.header) + ", its manifest " + manifest);
     }
     reportline(util::join_path(series.dir, series.base) +
                ": no recovery piece carries a sound manifest");

@@ -307,6 +307,24 @@ TEST(CliRecovery, RepairMovesNoDirectoryAside) {
                                         "film.pr4", "film.pr5", "film.sha256"}));
 }
 
+TEST(CliRecovery, RepairSaysWhatItLacks) {
+    Cut c;
+    cut(c, 98000, Five, 2);
+    overwritebytes(c.parity(1), 32 + 20000 + 40, "m");
+    writebytes(c.parity(2), "not a recovery piece, only some words to fill 48 bytes");
+    fs::remove(c.data(1));
+    expectfailure(runtandrel({"repair", "film"}, c.dir.path()),
+                  "film.pa1: its header is sound, its manifest damaged (its checksum does not "
+                  "match)\n"
+                  "tandrel: film.pa2: its header is not a recovery piece, its manifest not there "
+                  "(the file ends in no footer)\n"
+                  "tandrel: film: no recovery piece carries a sound manifest");
+    fs::remove(c.parity(1));
+    fs::remove(c.parity(2));
+    expectfailure(runtandrel({"repair", "film"}, c.dir.path()),
+                  "film: no recovery pieces (cut --parity writes them) to repair it from");
+}
+
 TEST(CliRecovery, ListShowsTheRecoveryPiecesAsSuch) {
     Cut c;
     cut(c, 98000, Five, 2);
