@@ -100,6 +100,33 @@ TEST_F(FileIdentity, ANameFindsAFileInItsDirectoryByCaseOrAliasWithoutLookingItU
     }
 }
 
+TEST_F(FileIdentity, AStoredPathSpellsEveryNameAsItsDirectoryStoresIt) {
+    file("Pieces/movie.pr1");
+    file("Pieces/Twice.dat");
+    file("Pieces/TWICE.DAT");
+    file("Holiday part 1.pr2");
+    struct Case {
+        const char* path;
+        std::string stored;  ///< below the drive's root; "" for none
+        int error;
+    };
+    const Case cases[] = {
+        {"A:\\PIECES\\MOVIE.PR1", "/Pieces/movie.pr1", 0},  // letter case
+        {"A:\\pieces\\NEW.DAT", "/Pieces/NEW.DAT", 0},      // not there: as given
+        {"A:\\HOLIDA~1.PR2", "/Holiday part 1.pr2", 0},     // an alias
+        {"A:\\PIECES\\TWICE.DAT", "/Pieces/TWICE.DAT", 0},  // the exact entry first
+        {"A:\\PIECES\\twice.dat", "/Pieces/TWICE.DAT", 0},  // else the first by case
+        {"A:\\Pieces\\..\\pieces", "/Pieces", 0},
+        {"A:\\", "", 0},
+        {"Q:\\X.pr1", "", ErrPathNotFound},  // no such drive
+    };
+    for (const Case& c : cases) {
+        const HostPath stored = dos_storedpath(c.path);
+        EXPECT_EQ(stored.error, c.error) << c.path;
+        EXPECT_EQ(stored.path, c.error == 0 ? root + c.stored : "") << c.path;
+    }
+}
+
 TEST_F(FileIdentity, LargestFileIsTheDrivesCapAndTheProcessLimit) {
     drives({TestDrive{'A', root, -1, false, -1}, TestDrive{'B', root, -1, false, 4294967295}});
     EXPECT_EQ(dos_maxfilesize(1), -1);

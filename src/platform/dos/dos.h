@@ -47,6 +47,14 @@ struct HostPath {
 /// separator starts at the current directory on the current drive and at
 /// the root on any other.
 HostPath dos_to_host(std::string_view dospath);
+/// Where a DOS path leads on the host as `dos_to_host` resolves it, then as
+/// its file system names it (`real_path`: links resolved, each name spelled
+/// as its directory lists it), the names not there yet as given after it.
+/// On a file system that ignores letter case every spelling finds the file,
+/// and some hosts (FUSE) give each spelling an inode of its own: two paths
+/// are one file when their stored paths are, so identities are compared on
+/// these.
+HostPath dos_storedpath(std::string_view dospath);
 /// The DOS form of a host path (drive letter, backslashes, 8.3 names).
 std::string host_to_dos(std::string_view hostpath);
 /// True when two DOS paths lead to the same file: the same device and inode

@@ -21,6 +21,9 @@ struct HostName {
 /// `matchentry`. A path without a leading separator starts at the current
 /// directory on the current drive and at the root on any other.
 HostName resolvedos(std::string_view dospath);
+/// `resolvedos`, then the host path as its file system names it
+/// (see `dos_storedpath`).
+HostName resolvestored(std::string_view dospath);
 /// The part of a path that file operations use: its first 79 characters.
 std::string_view cutpath(std::string_view path);
 

@@ -57,8 +57,8 @@ bool dos_is_open_file(const DosFile& f, std::string_view path) {
 }
 
 bool dos_samefile(std::string_view a, std::string_view b) {
-    const HostName first = resolvedos(cutpath(a));
-    const HostName second = resolvedos(cutpath(b));
+    const HostName first = resolvestored(cutpath(a));
+    const HostName second = resolvestored(cutpath(b));
     if (first.error != 0 || second.error != 0) {
         return false;
     }
@@ -76,8 +76,8 @@ bool dos_samefile(std::string_view a, std::string_view b) {
 bool dos_namedas(std::string_view path, std::string_view dir,
                  const std::vector<std::string>& names) {
     const std::string_view given = cutpath(path);
-    const HostName file = resolvedos(given);
-    const HostName place = resolvedos(cutpath(dir));
+    const HostName file = resolvestored(given);
+    const HostName place = resolvestored(cutpath(dir));
     if (file.error != 0 || place.error != 0 || file.root) {
         return false;
     }
