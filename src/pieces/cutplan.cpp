@@ -38,8 +38,12 @@ std::int64_t largest_piece_file(const CutLayout& layout) {
     return HeaderBytes + std::min(layout.piece_size, layout.size);
 }
 
+bool file_fits_file_system(std::int64_t bytes, std::int64_t largest_file) {
+    return largest_file < 0 || bytes <= largest_file;
+}
+
 bool pieces_fit_file_system(const CutLayout& layout, std::int64_t largest_file) {
-    return largest_file < 0 || largest_piece_file(layout) <= largest_file;
+    return file_fits_file_system(largest_piece_file(layout), largest_file);
 }
 
 std::int64_t space_needed(const CutLayout& layout, std::int64_t replaced) {

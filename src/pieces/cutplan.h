@@ -55,7 +55,9 @@ CountCheck check_count(const CutLayout& layout, SinglePiece single);
 /// The largest piece file of a layout, its header included.
 std::int64_t largest_piece_file(const CutLayout& layout);
 /// True when a file system whose files hold at most `largest_file` bytes (-1
-/// for no such cap) takes every piece file of the layout.
+/// for no such cap) takes a file of `bytes` bytes.
+bool file_fits_file_system(std::int64_t bytes, std::int64_t largest_file);
+/// True when such a file system takes every piece file of the layout.
 bool pieces_fit_file_system(const CutLayout& layout, std::int64_t largest_file);
 /// Bytes the pieces take: their data and a header each, less the bytes of
 /// the files they replace.

@@ -91,15 +91,16 @@ PieceAppResult copy(platform::File& src, std::string_view source, std::int64_t f
 /// at its end or created.
 PieceAppResult append_to(platform::File& src, std::string_view source, std::int64_t first,
                          std::int64_t length, std::string_view destination, ProgressDraw draw) {
+    const platform::HostPath host = platform::dos_to_host(destination);
+    if (host.error != 0) {
+        return failed({0, Operation::Create, std::string(destination), host.error});
+    }
     FileHandle dst;
+    if (const Fault fault = open_append(host.path, destination, dst)) {
+        return failed(fault);
+    }
     std::int64_t at = 0;
-    if (open_dos(destination, dst, true)) {
-        if (const Fault fault = create_dos(destination, dst, platform::Replace::No)) {
-            // A name that exists but cannot be opened cannot be made anew.
-            return failed(fault.error == EEXIST ? Fault{EACCES, Operation::Create, fault.file}
-                                                : fault);
-        }
-    } else if (const Fault fault = size_of(*dst, destination, at)) {
+    if (const Fault fault = size_of(*dst, destination, at)) {
         return failed(fault);
     }
     PieceAppResult result = copy(src, source, first, length, *dst, destination, at, draw);
@@ -123,6 +124,34 @@ PieceAppResult pieceappfrom(platform::File& source, std::string_view sourcename,
     }
     return append_to(source, sourcename, firstbyte, lastbyte - firstbyte + 1,
                      destination.substr(0, platform::PathLimit), draw);
+}
+
+PieceAppResult pieceappinto(platform::File& source, std::string_view sourcename,
+                            std::int64_t firstbyte, std::int64_t lastbyte,
+                            platform::File& destination, std::string_view destinationname,
+                            ProgressDraw draw) {
+    std::int64_t size = 0;
+    if (const Fault fault = size_of(source, sourcename, size)) {
+        return failed(fault);
+    }
+    if (size < lastbyte) {
+        return {AppendEnd::BeyondSource, {}};
+    }
+    std::int64_t at = 0;
+    if (const Fault fault = size_of(destination, destinationname, at)) {
+        return failed(fault);
+    }
+    return copy(source, sourcename, firstbyte, lastbyte - firstbyte + 1, destination,
+                destinationname, at, draw);
+}
+
+Fault open_append(std::string_view path, std::string_view name, FileHandle& f) {
+    if (platform::open_readwrite(path, f) == 0) {
+        return {};
+    }
+    const int err = platform::create_file(path, platform::Replace::No, f);
+    // A name that exists but cannot be opened cannot be made anew.
+    return {err == EEXIST ? EACCES : err, Operation::Create, std::string(name)};
 }
 
 PieceAppResult pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t lastbyte,

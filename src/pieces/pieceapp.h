@@ -39,6 +39,17 @@ PieceAppResult pieceapp(std::string_view source, std::int64_t firstbyte, std::in
 PieceAppResult pieceappfrom(platform::File& source, std::string_view sourcename,
                             std::int64_t firstbyte, std::int64_t lastbyte,
                             std::string_view destination, ProgressDraw draw = nullptr);
+/// The same copy from a source the caller holds open to the end of a
+/// destination it holds open too (from `open_append`); the names name them.
+PieceAppResult pieceappinto(platform::File& source, std::string_view sourcename,
+                            std::int64_t firstbyte, std::int64_t lastbyte,
+                            platform::File& destination, std::string_view destinationname,
+                            ProgressDraw draw = nullptr);
+/// Opens the host file `path` to append to as `pieceapp` opens its
+/// destination: an existing file that opens for reading and writing, else a
+/// new one, created (a name that exists but cannot be opened cannot be made
+/// anew: access denied). `name` names it in a fault.
+platform::Fault open_append(std::string_view path, std::string_view name, platform::FileHandle& f);
 
 /// Creates the file at the DOS path (an existing one of that name is
 /// emptied; a read-only one refused), writes `header` into it as its 15

@@ -167,6 +167,44 @@ TEST_F(PieceApp, FailedOpensComeBackWithTheirErrorNumbers) {
     EXPECT_EQ(readbytes(dir / "LOCKED.DAT"), "read-only");
 }
 
+TEST_F(PieceApp, AHeldDestinationGetsEveryRangeWhateverItsNameComesToLeadTo) {
+    const std::string source = seededbytes(3000);
+    writebytes(dir / "SOURCE.DAT", source);
+    writebytes(dir / "DEST.DAT", "before:");
+    FileHandle src;
+    ASSERT_EQ(open_read((dir / "SOURCE.DAT").string(), src), 0);
+    FileHandle held;
+    ASSERT_FALSE(open_append((dir / "DEST.DAT").string(), "C:\\DEST.DAT", held));
+
+    EXPECT_EQ(pieceappinto(*src, "C:\\SOURCE.DAT", 1, 1000, *held, "C:\\DEST.DAT").end,
+              AppendEnd::Appended);
+    // The name is given to another file: the held one still gets the ranges.
+    std::filesystem::rename(dir / "DEST.DAT", dir / "MOVED.DAT");
+    writebytes(dir / "DEST.DAT", "another file");
+    EXPECT_EQ(pieceappinto(*src, "C:\\SOURCE.DAT", 1001, 3000, *held, "C:\\DEST.DAT").end,
+              AppendEnd::Appended);
+    EXPECT_EQ(pieceappinto(*src, "C:\\SOURCE.DAT", 2000, 3001, *held, "C:\\DEST.DAT").end,
+              AppendEnd::BeyondSource);
+    ASSERT_EQ(close_file(held), 0);
+
+    EXPECT_EQ(readbytes(dir / "MOVED.DAT"), "before:" + source);
+    EXPECT_EQ(readbytes(dir / "DEST.DAT"), "another file");
+}
+
+TEST_F(PieceApp, OpenAppendCreatesAMissingFileAndRefusesOneItCannotOpen) {
+    writebytes(dir / "LOCKED.DAT", "read-only");
+    std::filesystem::permissions(dir / "LOCKED.DAT", std::filesystem::perms::owner_read);
+    FileHandle f;
+    EXPECT_FALSE(open_append((dir / "NEW.DAT").string(), "C:\\NEW.DAT", f));
+    EXPECT_TRUE(std::filesystem::exists(dir / "NEW.DAT"));
+    f.reset();
+    const Fault locked = open_append((dir / "LOCKED.DAT").string(), "C:\\LOCKED.DAT", f);
+    EXPECT_EQ(locked.operation, Operation::Create);
+    EXPECT_EQ(dosnumber(locked), 5);
+    EXPECT_EQ(locked.file, "C:\\LOCKED.DAT");
+    EXPECT_EQ(readbytes(dir / "LOCKED.DAT"), "read-only");
+}
+
 TEST(PieceAppFullMedium, AWriteThatDoesNotFitIsError101) {
     const struct {
         std::int64_t size;
