@@ -1,14 +1,9 @@
 #include "paste/pastefromdisks.h"
 
 #include "dialogue/dialogue.h"
-#include "paste/abortpaste.h"
-#include "paste/askbigname.h"
-#include "paste/askdestdir.h"
-#include "paste/pastepiece.h"
-#include "paste/pastesuccess.h"
-#include "paste/piecepath.h"
-#include "paste/piecepresent.h"
-#include "paste/preparetarget.h"
+#include "paste/pasteend.h"
+#include "paste/pasteprompts.h"
+#include "paste/pasteread.h"
 #include "pieces/pieceheader.h"
 #include "platform/console/console.h"
 #include "util/pathtext.h"
@@ -22,10 +17,23 @@ using namespace tandrel::platform;
 
 namespace {
 
-/// Asks for disk DiskNumber until its piece can be opened; false on ESC at
-/// the first disk (ESC at a later disk is the abnormal end).
-bool askdisk(PasteState& state) {
-    const std::string root = std::string(1, DriveLetter) + ":\\";
+/// The root of the disk in the drive, as the piece paths begin.
+std::string disk_root() {
+    return std::string(1, DriveLetter) + ":\\";
+}
+
+/// A foreign file on the disk: the messages, ENTER, and the abnormal end once
+/// something has been pasted. Returns only for the first disk.
+void refuse_disk(PasteState& state) {
+    doublebeep();
+    con_writeln("Fatal error: no valid tandrelx-file!");
+    refused(state);
+}
+
+/// Asks for disk DiskNumber until its piece is accepted; false on ESC at the
+/// first disk (ESC at a later disk is the abnormal end) and after a foreign
+/// file on the first disk.
+bool ask_disk(PasteState& state, PieceEntry& piece) {
     for (;;) {
         tick();
         con_writeln("Insert disk n\xF8 " + numstr(DiskNumber) +
@@ -36,40 +44,33 @@ bool askdisk(PasteState& state) {
             }
             return false;
         }
-        state.piecepath = piecepath(root, DiskNumber);
-        if (piecepresent(state.piecepath, DiskNumber)) {
-            return true;
+        state.piecepath = piece_path(disk_root(), DiskNumber);
+        switch (readheader(state, DiskNumber, piece)) {
+            case PieceVerdict::Accepted:
+                return true;
+            case PieceVerdict::Foreign:
+                refuse_disk(state);
+                return false;
+            case PieceVerdict::Missing:
+                errorline("ERROR: Probably wrong disk n\xF8.");
+                break;
         }
-        errorline("ERROR: Probably wrong disk n\xF8.");
-    }
-}
-
-/// A foreign file on the disk: the messages, ENTER, and the abnormal end once
-/// something has been pasted. Returns only for the first disk.
-void refusedisk(const PasteState& state) {
-    doublebeep();
-    con_writeln("Fatal error: no valid tandrelx-file!");
-    con_writeln("Process will be terminated!");
-    con_writeln("Press <<Enter>>");
-    con_readline();
-    if (DiskNumber > 1) {
-        abortpaste(state);
     }
 }
 
 /// Reads the piece of the next disk into the rebuilt file; false when the
 /// user stopped at the first disk or its file was refused.
-bool pastenextdisk(PasteState& state) {
+bool paste_next_disk(PasteState& state) {
     ++DiskNumber;
-    if (!askdisk(state)) {
+    PieceEntry piece;
+    if (!ask_disk(state, piece)) {
         return false;
     }
-    readheader(state.piecepath);
-    if (!validmagic()) {
-        refusedisk(state);
+    const PieceCheck check = pastepiece(state, piece);
+    if (check.outcome != PieceOutcome::Pasted) {
+        refuse_checked(state, check);
         return false;
     }
-    pastepiece(state);
     return true;
 }
 
@@ -87,16 +88,16 @@ void pastefromdisks(PasteState& state) {
     if (state.stop) {
         return;
     }
-    preparetarget(state, std::string(1, DriveLetter) + ":\\");
+    preparetarget(state, disk_root(), PiecePlace::DiskDrive);
     if (state.stop) {
         return;
     }
     for (;;) {
-        if (!pastenextdisk(state)) {
+        if (!paste_next_disk(state)) {
             return;
         }
         if (PieceHeader.LastPiece == 1) {
-            pastesuccess();
+            paste_success(state);
             return;
         }
     }

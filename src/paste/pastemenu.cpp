@@ -12,7 +12,7 @@ using namespace tandrel::platform;
 namespace {
 
 /// The warning about interrupted pastes, in red; the normal colours after it.
-void pastewarning() {
+void paste_warning() {
     con_textcolor(Red);
     con_writeln("WARNING:");
     con_writeln("If the pasting process is interrupted for some reason");
@@ -39,7 +39,7 @@ void pastemenu() {
         con_writeln("1");
     }
     con_writeln();
-    pastewarning();
+    paste_warning();
     PasteState state;
     if (fromdisks) {
         pastefromdisks(state);

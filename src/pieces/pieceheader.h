@@ -41,7 +41,4 @@ extern PieceHeaderRecord PieceHeader;
 /// The header length, 15, set at start-up; piece data begins at byte HeaderSize + 1.
 extern std::uint8_t HeaderSize;
 
-/// True when PieceHeader.Magic is exactly "TANDRELX" (length 8, case counts).
-bool validmagic();
-
 }  // namespace tandrel::pieces

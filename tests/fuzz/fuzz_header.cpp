@@ -10,6 +10,7 @@
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
 #include "pieces/series.h"
+#include "pieces/seriesheader.h"
 #include "testdrives.h"
 
 using namespace tandrel::pieces;
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (fault || validmagic() != expected || PieceHeader.LastPiece != data[14] ||
+    if (fault || hasmagic(PieceHeader) != expected || PieceHeader.LastPiece != data[14] ||
         entry.last != (expected && data[14] == 1)) {
         std::abort();
     }

@@ -100,4 +100,26 @@ TEST(FaultSelfOverwrite, ARebuiltFileThatWouldBeAPieceIsRefusedBeforeTheDeleteQu
     }
 }
 
+TEST(FaultSelfOverwrite, ADiskPasteIntoTheDriveRootUnderALaterPiecesNameIsRefusedByItsName) {
+    // Disk 1 holds X.pr1 only: the big file A:\X.pr2 is no file yet, so no
+    // identity can tell; only its name shows that disk 2 would hold it as
+    // piece 2 and the paste would append that piece to itself.
+    TempDir tmp;
+    const auto parts = pastetest::stretches(2, 100);
+    tmp.file("DISK1/X.pr1", pastetest::piece(parts[0], false));
+    tmp.file("DISK2/X.pr2", pastetest::piece(parts[1], true));
+    Scenario s = Scenario::withDriveC(tmp.path());
+    s.drive('A', tmp.path() / "DISK1");
+    pastetest::diskpaste(s, 'A', "X.pr2", "A:\\");
+    s.expect(
+        "Error: the big file A:\\X.pr2 would be one of its own pieces!\n"
+        "Give the big file another name or another destination.\n"
+        "Press <<Enter>>\n");
+    s.line("");
+    pastetest::menuexit(s);
+    EXPECT_EQ(s.output().find("Insert disk"), std::string::npos);
+    EXPECT_FALSE(fs::exists(tmp.path() / "DISK1/X.pr2"));
+    EXPECT_EQ(readbytes(tmp.path() / "DISK2/X.pr2"), pastetest::piece(parts[1], true));
+}
+
 }  // namespace

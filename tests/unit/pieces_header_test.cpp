@@ -5,6 +5,7 @@
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/piecewrite.h"
+#include "pieces/seriesheader.h"
 #include "platform/dos/dos.h"
 #include "platform/files/files.h"
 #include "readbytes.h"
@@ -97,7 +98,7 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
     for (int n = 1; n <= 99; ++n) {
         const std::string piece = "C:\\SERIES" + piecesuffix(n);
         EXPECT_FALSE(readheader(piece, PieceHeader));
-        if (!validmagic()) {
+        if (!hasmagic(PieceHeader)) {
             break;
         }
         ++read;
@@ -164,7 +165,7 @@ TEST_F(PieceHeaderFile, OnlyTheExactMagicIsValid) {
         SCOPED_TRACE(c.what);
         writebytes(dir / "TEST.PR1", c.header + "data");
         ASSERT_FALSE(readheader("C:\\TEST.PR1", PieceHeader));
-        EXPECT_EQ(validmagic(), c.valid);
+        EXPECT_EQ(hasmagic(PieceHeader), c.valid);
         EXPECT_EQ(PieceHeader.LastPiece, 1);
     }
 }
@@ -174,7 +175,7 @@ TEST_F(PieceHeaderFile, AHeaderOnlyPieceAppendsNothing) {
     writebytes(dir / "REBUILT.DAT", "before");
 
     ASSERT_FALSE(readheader("C:\\EMPTY.PR1", PieceHeader));
-    ASSERT_TRUE(validmagic());
+    ASSERT_TRUE(hasmagic(PieceHeader));
     EXPECT_EQ(pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\REBUILT.DAT").end,
               AppendEnd::Appended);
     EXPECT_EQ(pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\NEW.DAT").end,

@@ -7,6 +7,7 @@
 
 #include "pieces/pieceheader.h"
 #include "pieces/recoverypiece.h"
+#include "pieces/seriesheader.h"
 #include "recoverysample.h"
 
 using namespace tandrel::pieces;
@@ -58,7 +59,7 @@ TEST(RecoveryPiece, NeverTakenForADataPieceNorTheOtherWayRound) {
     EXPECT_NE(header[0], 8);
     const PieceHeaderRecord saved = PieceHeader;
     std::memcpy(&PieceHeader, header.data(), sizeof PieceHeader);
-    EXPECT_FALSE(validmagic());
+    EXPECT_FALSE(hasmagic(PieceHeader));
     PieceHeader = saved;
 
     const std::string data_piece =

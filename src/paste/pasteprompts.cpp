@@ -1,0 +1,166 @@
+#include "paste/pasteprompts.h"
+
+#include <string>
+#include <vector>
+
+#include "browser/choose.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/halt.h"
+#include "paste/pasteread.h"
+#include "pieces/piecesuffix.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/drives/drives.h"
+#include "platform/program/program.h"
+#include "util/completepath.h"
+#include "util/pathfits.h"
+#include "util/pathtext.h"
+#include "util/probes.h"
+#include "util/sourceparts.h"
+#include "util/typedpath.h"
+
+namespace tandrel::paste {
+
+using namespace tandrel::browser;
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::dialogue;
+using namespace tandrel::platform;
+
+namespace {
+
+/// The user keeps the existing file: nothing has been written, the program ends.
+[[noreturn]] void kept_existing(const PasteState& state) {
+    beep();
+    con_writeln("Move first (already existing) " + state.rebuiltpath.str() + "!!");
+    con_writeln("<<ENTER>> to exit program...");
+    con_readline();
+    program_halt(0);
+}
+
+/// True when the rebuilt file `rebuilt` would be none of the pieces in
+/// `place`; otherwise the refusal (a beep, the message, ENTER).
+bool not_a_piece(const std::string& rebuilt, std::string_view place) {
+    // By name: every piece name, those of later disks included, against the
+    // rebuilt file's names in its directory, without looking any of them up.
+    std::vector<std::string> names;
+    for (int n = 1; n <= MaxPieces; ++n) {
+        names.push_back(SourceName + piecesuffix(n));
+    }
+    bool clash = dos_namedas(rebuilt, place, names);
+    // By device and inode (a link, another way to the same directory): the
+    // pieces the paste reads, up to the first missing one. An absent
+    // rebuilt file is none of them.
+    if (!clash && fileexists(rebuilt)) {
+        for (int n = 1; !clash && n <= MaxPieces && canread(piece_path(place, n)); ++n) {
+            clash = dos_samefile(rebuilt, piece_path(place, n));
+        }
+    }
+    if (clash) {
+        errorline("Error: the big file " + rebuilt + " would be one of its own pieces!");
+        con_writeln("Give the big file another name or another destination.");
+        con_writeln("Press <<Enter>>");
+        con_readline();
+    }
+    return !clash;
+}
+
+/// True when the host path `path` is `root` or lies below it.
+bool below(const std::string& path, const std::string& root) {
+    return path == root || root == "/" ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+            path[root.size()] == '/');
+}
+
+/// True when the directory `dir` is on the disk drive: by its letter, by
+/// its host path below the drive's root, or on the medium mounted there.
+bool on_disk_drive(const std::string& dir) {
+    if (!dir.empty() && drivenum(dir.front()) == DriveNumber) {
+        return true;
+    }
+    const std::string root = dos_driveroot(DriveNumber);
+    const HostPath host = dos_storedpath(dir);
+    if (root.empty() || host.error != 0) {
+        return false;
+    }
+    if (below(host.path, root)) {
+        return true;
+    }
+    // A root on a file system of its own is the medium: a way to it through
+    // a link or another mount leads to its device.
+    FileInfo medium;
+    FileInfo around;
+    FileInfo there;
+    return path_info(root, medium) == 0 && path_info(directory_of(root), around) == 0 &&
+           medium.device != around.device && path_info(host.path, there) == 0 &&
+           there.device == medium.device;
+}
+
+/// True when the destination is not on the disk drive; otherwise the
+/// refusal (a beep, the message, ENTER): the disks swapped in the drive
+/// would take the rebuilt file away.
+bool off_disk_drive(const PasteState& state) {
+    if (!on_disk_drive(state.destdir)) {
+        return true;
+    }
+    errorline("Error: the destination " + state.destdir + " is on the disk drive " +
+              std::string(1, DriveLetter) + ":!");
+    con_writeln("Its disks are changed during the pasting: choose another destination.");
+    con_writeln("Press <<Enter>>");
+    con_readline();
+    return false;
+}
+
+}  // namespace
+
+void askbigname(PasteState& state) {
+    con_writeln();
+    con_writeln("Give the name of the original (big) file and <<ENTER>>");
+    con_writeln("Examples: FILENAME.tst or MUSIC.wav or MYMOVIE.mpg");
+    state.bigname = con_readline();
+    if (state.bigname.empty()) {
+        con_write("No name given, exit...");
+        state.stop = true;
+    }
+}
+
+void askdestdir(PasteState& state) {
+    for (;;) {
+        title("Choose way of input of destination directory");
+        con_writeln("The file " + state.bigname + " will be put in it");
+        con_writeln("(... and check if enough disk space left)");
+        state.destdir = completepath(choosedir(""));
+        if (state.destdir.empty()) {
+            con_write("No destination given, exit...");
+            state.stop = true;
+            return;
+        }
+        if (isdir(state.destdir)) {
+            return;
+        }
+        beep();
+        con_writeln("Dir does not exist! Retry...");
+    }
+}
+
+void preparetarget(PasteState& state, std::string_view place, PiecePlace from) {
+    const std::string rebuilt = joindir(state.destdir, state.bigname);
+    splitpath(rebuilt, SourceDir, SourceName, SourceExt);
+    // Piece names all have the length of the first one.
+    const std::string firstpiece = std::string(place) + SourceName + ".pr1";
+    if (!pathfits(rebuilt) || !pathfits(firstpiece) || !not_a_piece(rebuilt, place) ||
+        (from == PiecePlace::DiskDrive && !off_disk_drive(state))) {
+        state.stop = true;
+        return;
+    }
+    state.rebuiltpath = rebuilt;
+    bool clear = false;
+    Fault failure;
+    askdelete(state.rebuiltpath, clear, failure);
+    check(failure);
+    if (!clear) {
+        kept_existing(state);
+    }
+}
+
+}  // namespace tandrel::paste

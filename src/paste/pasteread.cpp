@@ -1,0 +1,99 @@
+#include "paste/pasteread.h"
+
+#include "dialogue/dialogue.h"
+#include "dialogue/halt.h"
+#include "paste/rebuiltfile.h"
+#include "pieces/cutplan.h"
+#include "pieces/pieceapp.h"
+#include "pieces/pieceopen.h"
+#include "pieces/piecesuffix.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/program/program.h"
+#include "util/pathtext.h"
+#include "util/sourceparts.h"
+#include "util/typedpath.h"
+
+namespace tandrel::paste {
+
+using namespace tandrel::dialogue;
+using namespace tandrel::pieces;
+using namespace tandrel::util;
+using namespace tandrel::platform;
+
+namespace {
+
+/// The DOS error of a record that is shorter than asked for.
+constexpr int ShortRead = 100;
+
+}  // namespace
+
+std::string piece_path(std::string_view place, int n) {
+    // The suffix rule ends at the last piece number; a longer series only
+    // needs a text to report.
+    const std::string suffix = n <= MaxPieces ? piecesuffix(n) : ".p" + numstr(n);
+    std::string path = std::string(place) + SourceName + suffix;
+    return path.substr(0, PathLimit);
+}
+
+PieceEntry find_piece(std::string_view path, int n) {
+    const HostPath host = n <= MaxPieces ? dos_storedpath(path) : HostPath{ErrPathNotFound, {}};
+    if (host.error != 0) {
+        PieceEntry missing;
+        missing.number = n;
+        missing.path = std::string(path);
+        return missing;
+    }
+    return read_piece(host.path, last_component(host.path), n);
+}
+
+PieceVerdict readheader(PasteState& state, int n, PieceEntry& piece) {
+    piece = find_piece(state.piecepath, n);
+    if (piece.present() && piece.file_size < HeaderBytes &&
+        (piece.state == PieceState::Truncated || piece.state == PieceState::Foreign)) {
+        halt_on({0, Operation::Read, state.piecepath.str(), ShortRead});
+    }
+    switch (piece.state) {
+        case PieceState::Sound:
+            PieceHeader = piece.header;
+            return PieceVerdict::Accepted;
+        case PieceState::Foreign:
+            PieceHeader = piece.header;
+            return PieceVerdict::Foreign;
+        case PieceState::Missing:
+        case PieceState::Unreadable:
+        case PieceState::NotRegular:
+        case PieceState::Truncated:
+            break;
+    }
+    return PieceVerdict::Missing;
+}
+
+PieceCheck pastepiece(PasteState& state, const PieceEntry& piece) {
+    ReopenedPiece opened = reopen_piece(piece);
+    if (opened.state == Reopen::Failed) {
+        halt_on({opened.error, Operation::Open, state.piecepath.str()});
+    }
+    if (opened.state == Reopen::Changed) {
+        return {PieceOutcome::Changed};
+    }
+    hold_rebuilt(state);
+    if (is_rebuilt(state, opened.info)) {
+        return {PieceOutcome::TheBigFile};
+    }
+    con_write("Pasting of ");
+    con_writenum(piece.file_size - HeaderSize);
+    con_write(" bytes in ");
+    con_write(state.rebuiltpath);
+    con_writeln(" ...");
+    const PieceAppResult result =
+        pieceappinto(*opened.file, state.piecepath, HeaderSize + 1, piece.file_size,
+                     *state.rebuilt.file, state.rebuiltpath, con_status);
+    if (result.end == AppendEnd::BeyondSource) {
+        pieceapp_stop();
+    }
+    check(result.fault);
+    return {PieceOutcome::Pasted};
+}
+
+}  // namespace tandrel::paste
