@@ -65,6 +65,14 @@ void refuse_checked(PasteState& state, const PieceCheck& check) {
     doublebeep();
     const std::string& piece = state.piecepath.str();
     switch (check.outcome) {
+        case PieceOutcome::Damaged:
+            con_writeln("Fatal error: " + piece + " is damaged!");
+            con_writeln("Its checksum is not the one in " + check.list + "...");
+            break;
+        case PieceOutcome::NotListed:
+            con_writeln("Fatal error: " + piece + " is not in its checksum file!");
+            con_writeln(check.list + " does not list it...");
+            break;
         case PieceOutcome::TheBigFile:
             con_writeln("Fatal error: " + piece + " is the big file itself!");
             con_writeln("The big file can never be one of its own pieces...");

@@ -16,8 +16,8 @@ void paste_success(PasteState& state);
 /// "Press <<Enter>>", and a wait for ENTER; then the abnormal end once the
 /// rebuilt file has been made. Returns only when nothing was written.
 void refused(PasteState& state);
-/// A piece whose data was not pasted (`check` is not Pasted): named with
-/// what is wrong, then `refused`.
+/// A piece whose data was not, or not soundly, pasted (`check` is not
+/// Pasted): named with what is wrong, then `refused`.
 void refuse_checked(PasteState& state, const PieceCheck& check);
 /// Ends a paste that has written part of the rebuilt file: tells the user,
 /// deletes the incomplete file if its name still leads to the file this

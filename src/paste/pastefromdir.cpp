@@ -64,8 +64,9 @@ void refuse_piece(PasteState& state, std::string_view reason, std::string_view h
     refused(state);
 }
 
-/// Reads piece n of `place` into the rebuilt file; false when it was refused.
-bool paste_numbered(PasteState& state, std::string_view place, int n) {
+/// Reads piece n of `place` into the rebuilt file, checked against the lists
+/// in the directory (loaded at the first piece); false when it was refused.
+bool paste_numbered(PasteState& state, std::string_view place, int n, PieceLists& lists) {
     state.piecepath = piece_path(place, n);
     PieceEntry piece;
     switch (readheader(state, n, piece)) {
@@ -79,7 +80,10 @@ bool paste_numbered(PasteState& state, std::string_view place, int n) {
         case PieceVerdict::Accepted:
             break;
     }
-    const PieceCheck check = pastepiece(state, piece);
+    if (n == 1) {
+        lists = load_lists(place, piece);
+    }
+    const PieceCheck check = pastepiece(state, piece, lists);
     if (check.outcome != PieceOutcome::Pasted) {
         refuse_checked(state, check);
         return false;
@@ -108,8 +112,9 @@ void pastefromdir(PasteState& state) {
         return;
     }
     check_room(state, place);
+    PieceLists lists;
     for (int n = 1;; ++n) {
-        if (!paste_numbered(state, place, n)) {
+        if (!paste_numbered(state, place, n, lists)) {
             return;
         }
         if (PieceHeader.LastPiece == 1) {

@@ -58,15 +58,16 @@ bool ask_disk(PasteState& state, PieceEntry& piece) {
     }
 }
 
-/// Reads the piece of the next disk into the rebuilt file; false when the
-/// user stopped at the first disk or its file was refused.
+/// Reads the piece of the next disk into the rebuilt file, checked against
+/// the lists on its disk; false when the user stopped at the first disk or
+/// its file was refused.
 bool paste_next_disk(PasteState& state) {
     ++DiskNumber;
     PieceEntry piece;
     if (!ask_disk(state, piece)) {
         return false;
     }
-    const PieceCheck check = pastepiece(state, piece);
+    const PieceCheck check = pastepiece(state, piece, load_lists(disk_root(), piece));
     if (check.outcome != PieceOutcome::Pasted) {
         refuse_checked(state, check);
         return false;

@@ -1,9 +1,12 @@
 #include "paste/pasteread.h"
 
+#include <memory>
+
 #include "dialogue/dialogue.h"
 #include "dialogue/halt.h"
 #include "paste/rebuiltfile.h"
 #include "pieces/cutplan.h"
+#include "pieces/hashworker.h"
 #include "pieces/pieceapp.h"
 #include "pieces/pieceopen.h"
 #include "pieces/piecesuffix.h"
@@ -25,6 +28,16 @@ namespace {
 
 /// The DOS error of a record that is shorter than asked for.
 constexpr int ShortRead = 100;
+
+/// The DOS path of the list at the host path `from`, in `place`.
+std::string listname(std::string_view place, const std::string& from) {
+    return std::string(place) + last_component(from);
+}
+
+/// The warning for a list that is there but cannot be used.
+void unusable(std::string_view what) {
+    errorline("Warning: " + std::string(what) + ": the pieces are not checked by it!");
+}
 
 }  // namespace
 
@@ -69,23 +82,45 @@ PieceVerdict readheader(PasteState& state, int n, PieceEntry& piece) {
     return PieceVerdict::Missing;
 }
 
-PieceCheck pastepiece(PasteState& state, const PieceEntry& piece) {
+PieceLists load_lists(std::string_view place, const PieceEntry& piece) {
+    // The lists are named after the pieces as their directory stores them.
+    const std::string name = piece.name;
+    const std::string base = name.substr(0, name.size() - piecesuffix(1).size());
+    PieceLists lists{load_listed_sums(directory_of(piece.path), base), std::string(place)};
+    const LoadedSums& file = lists.sums.checksums;
+    if (file.state != SumsState::None && file.state != SumsState::Loaded) {
+        unusable(listname(place, file.path) + " is no checksum file");
+    }
+    if (lists.sums.manifest_state == ManifestState::NoneSound) {
+        unusable("no recovery piece of " + std::string(place) + base + " is sound");
+    }
+    return lists;
+}
+
+PieceCheck pastepiece(PasteState& state, const PieceEntry& piece, const PieceLists& lists) {
     ReopenedPiece opened = reopen_piece(piece);
     if (opened.state == Reopen::Failed) {
         halt_on({opened.error, Operation::Open, state.piecepath.str()});
     }
     if (opened.state == Reopen::Changed) {
-        return {PieceOutcome::Changed};
+        return {PieceOutcome::Changed, {}};
     }
     hold_rebuilt(state);
     if (is_rebuilt(state, opened.info)) {
-        return {PieceOutcome::TheBigFile};
+        return {PieceOutcome::TheBigFile, {}};
     }
     con_write("Pasting of ");
     con_writenum(piece.file_size - HeaderSize);
     con_write(" bytes in ");
     con_write(state.rebuiltpath);
     con_writeln(" ...");
+    const std::vector<PieceListing> listings = lists.sums.listings(piece.number, piece.name);
+    std::unique_ptr<HashWorker> hash;
+    if (!listings.empty()) {
+        // The whole piece file, its header too, as sha256sum reads it.
+        hash = std::make_unique<HashWorker>(std::vector<HashList>{
+            {{"", opened.file.get(), state.piecepath.str(), 0, piece.file_size}}});
+    }
     const PieceAppResult result =
         pieceappinto(*opened.file, state.piecepath, HeaderSize + 1, piece.file_size,
                      *state.rebuilt.file, state.rebuiltpath, con_status);
@@ -93,7 +128,21 @@ PieceCheck pastepiece(PasteState& state, const PieceEntry& piece) {
         pieceapp_stop();
     }
     check(result.fault);
-    return {PieceOutcome::Pasted};
+    if (!hash) {
+        return {PieceOutcome::Pasted, {}};
+    }
+    const HashResult& digest = hash->wait(0);
+    check(digest.fault);
+    for (const PieceListing& listing : listings) {
+        const std::string list = listname(lists.place, listing.from);
+        if (listing.hex.empty()) {
+            return {PieceOutcome::NotListed, list};
+        }
+        if (digest.ended_early || digest.hex != listing.hex) {
+            return {PieceOutcome::Damaged, list};
+        }
+    }
+    return {PieceOutcome::Pasted, {}};
 }
 
 }  // namespace tandrel::paste

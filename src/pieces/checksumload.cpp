@@ -12,8 +12,12 @@ constexpr std::int64_t MostBytes = 1 << 20;
 }  // namespace
 
 LoadedSums load_checksums(const Series& series) {
+    return load_checksum_file(util::join_path(series.dir, checksumname(series.base)));
+}
+
+LoadedSums load_checksum_file(const std::string& path) {
     LoadedSums loaded;
-    loaded.path = util::join_path(series.dir, checksumname(series.base));
+    loaded.path = path;
     platform::FileHandle f;
     int err = platform::open_read(loaded.path, f);
     if (platform::is_missing(err)) {

@@ -28,5 +28,7 @@ struct LoadedSums {
 
 /// Reads `base`.sha256 in the series' directory when there is one.
 LoadedSums load_checksums(const Series& series);
+/// Reads the checksum file at `path` when there is one.
+LoadedSums load_checksum_file(const std::string& path);
 
 }  // namespace tandrel::pieces
