@@ -7,7 +7,9 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/halt.h"
 #include "paste/pasteread.h"
+#include "pieces/checksumfile.h"
 #include "pieces/piecesuffix.h"
+#include "pieces/recoveryseries.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/drives/drives.h"
@@ -38,31 +40,74 @@ namespace {
     program_halt(0);
 }
 
-/// True when the rebuilt file `rebuilt` would be none of the pieces in
-/// `place`; otherwise the refusal (a beep, the message, ENTER).
-bool not_a_piece(const std::string& rebuilt, std::string_view place) {
-    // By name: every piece name, those of later disks included, against the
-    // rebuilt file's names in its directory, without looking any of them up.
+/// What the rebuilt file would be of the files of the series in its place.
+enum class Clash {
+    None,
+    Piece,      ///< a data piece or a recovery piece
+    Checksums,  ///< the checksum file
+};
+
+/// The file names of the data and the recovery pieces of SourceName.
+std::vector<std::string> piece_names() {
     std::vector<std::string> names;
     for (int n = 1; n <= MaxPieces; ++n) {
         names.push_back(SourceName + piecesuffix(n));
     }
-    bool clash = dos_namedas(rebuilt, place, names);
+    for (int r = 1; r <= MaxRecoveryPieces; ++r) {
+        names.push_back(SourceName + recovery_suffix(r));
+    }
+    return names;
+}
+
+/// True when the rebuilt file `rebuilt` exists and is the file at `path`.
+bool same_existing(const std::string& rebuilt, const std::string& path) {
+    return canread(path) && dos_samefile(rebuilt, path);
+}
+
+/// Which file of the series in `place` the rebuilt file `rebuilt` would be.
+Clash clash_of(const std::string& rebuilt, std::string_view place) {
+    // By name: every piece name, those of later disks included, against the
+    // rebuilt file's names in its directory, without looking any of them up.
+    const std::string sums = checksumname(SourceName);
+    if (dos_namedas(rebuilt, place, piece_names())) {
+        return Clash::Piece;
+    }
+    if (dos_namedas(rebuilt, place, {sums})) {
+        return Clash::Checksums;
+    }
     // By device and inode (a link, another way to the same directory): the
-    // pieces the paste reads, up to the first missing one. An absent
-    // rebuilt file is none of them.
-    if (!clash && fileexists(rebuilt)) {
-        for (int n = 1; !clash && n <= MaxPieces && canread(piece_path(place, n)); ++n) {
-            clash = dos_samefile(rebuilt, piece_path(place, n));
+    // pieces the paste reads, up to the first missing one, the recovery
+    // pieces and the checksum file. An absent rebuilt file is none of them.
+    if (!fileexists(rebuilt)) {
+        return Clash::None;
+    }
+    for (int n = 1; n <= MaxPieces && canread(piece_path(place, n)); ++n) {
+        if (dos_samefile(rebuilt, piece_path(place, n))) {
+            return Clash::Piece;
         }
     }
-    if (clash) {
-        errorline("Error: the big file " + rebuilt + " would be one of its own pieces!");
-        con_writeln("Give the big file another name or another destination.");
-        con_writeln("Press <<Enter>>");
-        con_readline();
+    for (int r = 1; r <= MaxRecoveryPieces; ++r) {
+        if (same_existing(rebuilt, std::string(place) + SourceName + recovery_suffix(r))) {
+            return Clash::Piece;
+        }
     }
-    return !clash;
+    return same_existing(rebuilt, std::string(place) + sums) ? Clash::Checksums : Clash::None;
+}
+
+/// True when the rebuilt file `rebuilt` would be none of the files of the
+/// series in `place`; otherwise the refusal (a beep, the message, ENTER).
+bool not_a_piece(const std::string& rebuilt, std::string_view place) {
+    const Clash clash = clash_of(rebuilt, place);
+    if (clash == Clash::None) {
+        return true;
+    }
+    errorline("Error: the big file " + rebuilt +
+              (clash == Clash::Piece ? " would be one of its own pieces!"
+                                     : " would be the checksum file of its pieces!"));
+    con_writeln("Give the big file another name or another destination.");
+    con_writeln("Press <<Enter>>");
+    con_readline();
+    return false;
 }
 
 /// True when the host path `path` is `root` or lies below it.

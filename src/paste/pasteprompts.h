@@ -24,8 +24,8 @@ enum class PiecePlace {
 /// from it; refuses (setting the stop flag, nothing written or deleted) a
 /// rebuilt-file path or a path of the pieces in `place` (a directory with its
 /// closing backslash, or a drive root) longer than 79 characters, a rebuilt
-/// file that would be one of the pieces and, for the disk drive, a
-/// destination on that drive. Then clears the way for it,
+/// file that would be one of the pieces or their checksum file and, for the
+/// disk drive, a destination on that drive. Then clears the way for it,
 /// asking before an existing file is deleted; keeping that file ends the
 /// program with exit code 0.
 void preparetarget(PasteState& state, std::string_view place, PiecePlace from);

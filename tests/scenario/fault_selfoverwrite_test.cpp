@@ -59,21 +59,31 @@ TEST(FaultSelfOverwrite, ADiskHoldingTheSourceAsItsPieceIsRefused) {
 }
 
 TEST(FaultSelfOverwrite, ARebuiltFileThatWouldBeAPieceIsRefusedBeforeTheDeleteQuestion) {
+    const std::string Piece = " would be one of its own pieces!";
+    const std::string Checksums = " would be the checksum file of its pieces!";
     struct Case {
         const char* bigname;
         bool fromdisks;
-        int linkto;  ///< the big file is already there as a hard link to this piece (0: not)
+        const char* linkto;  ///< the big file is already there as a hard link to this file
+        std::string clash;
     };
     const Case cases[] = {
-        {"X.pr1", false, 0}, {"x.PR3", false, 0}, {"X.pr2", true, 0}, {"X.dat", false, 2}};
+        {"X.pr1", false, nullptr, Piece},        {"x.PR3", false, nullptr, Piece},
+        {"X.pr2", true, nullptr, Piece},         {"X.dat", false, "X.pr2", Piece},
+        {"X.pa1", false, nullptr, Piece},        {"x.SHA256", false, nullptr, Checksums},
+        {"X.dat", false, "X.sha256", Checksums}, {"X.dat", false, "X.pa1", Piece},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bigname);
+        SCOPED_TRACE(std::string(c.bigname) + (c.linkto ? std::string(" = ") + c.linkto : ""));
         TempDir tmp;
         const auto parts = pastetest::stretches(3, 100);
         pastetest::writeseries(tmp, "P", "X", parts);
-        if (c.linkto != 0) {
-            fs::create_hard_link(tmp.path() / "P" / ("X" + pastetest::suffix(c.linkto)),
-                                 tmp.path() / "P" / c.bigname);
+        // Beside the pieces: their checksum file and a recovery piece (never
+        // read before the refusal: any bytes do).
+        tmp.file("P/X.sha256", "listed digests");
+        tmp.file("P/X.pa1", "recovery data");
+        if (c.linkto != nullptr) {
+            fs::create_hard_link(tmp.path() / "P" / c.linkto, tmp.path() / "P" / c.bigname);
         }
         Scenario s = Scenario::withDriveC(tmp.path());
         s.drive('A', tmp.path() / "P");
@@ -86,8 +96,8 @@ TEST(FaultSelfOverwrite, ARebuiltFileThatWouldBeAPieceIsRefusedBeforeTheDeleteQu
             pastetest::dirpaste(s, "C:\\P", c.bigname, 'y');
             rebuilt = std::string("C:\\P\\") + c.bigname;
         }
-        s.expect("Error: the big file " + rebuilt +
-                 " would be one of its own pieces!\n"
+        s.expect("Error: the big file " + rebuilt + c.clash +
+                 "\n"
                  "Give the big file another name or another destination.\n"
                  "Press <<Enter>>\n");
         s.line("");
@@ -97,6 +107,7 @@ TEST(FaultSelfOverwrite, ARebuiltFileThatWouldBeAPieceIsRefusedBeforeTheDeleteQu
             EXPECT_EQ(readbytes(tmp.path() / "P" / ("X" + pastetest::suffix(n))),
                       pastetest::piece(parts[n - 1], n == 3));
         }
+        EXPECT_EQ(readbytes(tmp.path() / "P/X.sha256"), "listed digests");
     }
 }
 
