@@ -35,6 +35,9 @@ void refuse_disk(PasteState& state) {
 /// file on the first disk.
 bool ask_disk(PasteState& state, PieceEntry& piece) {
     for (;;) {
+        // Keys typed while the last disk was read answer no prompt: each
+        // disk is looked at only once the user has put it in.
+        con_droptypeahead();
         tick();
         con_writeln("Insert disk n\xF8 " + numstr(DiskNumber) +
                     " (<<ESC = STOP>>) in the disk drive and <<ENTER>>");
