@@ -12,18 +12,11 @@
 
 #include "exfatmount.h"
 #include "paste_support.h"
-#include "pieces/sha256.h"
 #include "privatemounts.h"
 
 using namespace pastetest;
 
 namespace {
-
-std::string sha256hex(std::string_view bytes) {
-    tandrel::pieces::Sha256 sha;
-    sha.update(bytes.data(), bytes.size());
-    return sha.hex();
-}
 
 /// A stick whose directory "pieces" holds the pieces x.pr1 ... x.pr3 and
 /// their checksum file x.sha256, all stored in lower case, and a scenario

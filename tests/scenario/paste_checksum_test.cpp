@@ -7,7 +7,6 @@
 
 #include "../unit/recoveryseriesfixture.h"
 #include "paste_support.h"
-#include "pieces/sha256.h"
 
 using namespace pastetest;
 
@@ -32,12 +31,6 @@ const char* nameof(Lists lists) {
             return "recovery piece";
     }
     return "";
-}
-
-std::string sha256hex(std::string_view bytes) {
-    tandrel::pieces::Sha256 sha;
-    sha.update(bytes.data(), bytes.size());
-    return sha.hex();
 }
 
 /// The file names of the pieces of "film" and of the file that lists them.
