@@ -89,7 +89,7 @@ Choice choose_source(HeldSource& source) {
         con_writeln();
         con_writeln();
         title("Choose way of input of FILE to cut...");
-        SourcePath = completepath(choosefile(""));
+        SourcePath = complete_path(choosefile(""));
         if (SourcePath.empty()) {
             con_write("No filename given, returning to main menu...");
             waitms(1000);

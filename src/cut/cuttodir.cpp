@@ -11,12 +11,11 @@
 #include "platform/console/console.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
-#include "util/checkfreespace.h"
 #include "util/completepath.h"
-#include "util/pathfits.h"
 #include "util/pathtext.h"
 #include "util/probes.h"
 #include "util/sourceparts.h"
+#include "util/writechecks.h"
 
 namespace tandrel::cut {
 
@@ -32,7 +31,7 @@ namespace {
 std::string choose_destination() {
     for (;;) {
         title("Choose way of input of DESTINATION DIRECTORY...");
-        std::string dir = completepath(choosedir(""));
+        std::string dir = complete_path(choosedir(""));
         if (dir.empty() || isdir(dir)) {
             return dir;
         }
@@ -54,7 +53,7 @@ std::string destination_question() {
 }
 
 std::string piece_name(std::string_view destination, int number) {
-    return joindir(destination, SourceName + piecesuffix(number));
+    return join_dir(destination, SourceName + piecesuffix(number));
 }
 
 /// Every piece name of the layout fits the path limit and none of them is
@@ -63,7 +62,7 @@ bool names_allowed(std::string_view destination, const HeldSource& source,
                    const CutLayout& layout) {
     for (int n = 1; n <= layout.count; ++n) {
         const std::string name = piece_name(destination, n);
-        if (!pathfits(name) || !not_the_source(source, name)) {
+        if (!path_fits(name) || !not_the_source(source, name)) {
             return false;
         }
     }
@@ -116,7 +115,7 @@ void cuttodir(HeldSource& source, const CutLayout& layout) {
     // The pieces take the source's bytes and a header each. An old piece of
     // the same name is not counted as freed: it is emptied only if the user
     // agrees when the cut comes to it.
-    if (!checkfreespace(destination, space_needed(layout, 0))) {
+    if (!check_free_space(destination, space_needed(layout, 0))) {
         program_halt(0);
     }
     PieceHeader = piece_header(Last::No);

@@ -13,9 +13,9 @@
 #include "platform/console/console.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
-#include "util/pathfits.h"
 #include "util/pathtext.h"
 #include "util/sourceparts.h"
+#include "util/writechecks.h"
 
 namespace tandrel::cut {
 
@@ -132,7 +132,7 @@ Step write_disks(HeldSource& source, std::int64_t sourcesize, std::int64_t freeb
 void cuttodisks(HeldSource& source, std::int64_t sourcesize) {
     askdrive();
     // Every piece name has the length of the first one.
-    if (!not_on_drive(source, DriveNumber, DriveLetter) || !pathfits(disk_piece(1))) {
+    if (!not_on_drive(source, DriveNumber, DriveLetter) || !path_fits(disk_piece(1))) {
         return;
     }
     const std::int64_t capacity = disk_capacity();

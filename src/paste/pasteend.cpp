@@ -5,7 +5,7 @@
 #include "paste/rebuiltfile.h"
 #include "platform/console/console.h"
 #include "platform/program/program.h"
-#include "util/probes.h"
+#include "util/deletion.h"
 
 namespace tandrel::paste {
 

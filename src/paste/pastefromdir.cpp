@@ -27,7 +27,7 @@ namespace {
 std::string ask_source_dir() {
     for (;;) {
         title("Choose way of input of source directory (LOCATION of CUT FILES)");
-        std::string answer = completepath(choosedir(""));
+        std::string answer = complete_path(choosedir(""));
         if (answer.empty()) {
             con_write("No source directory given, exit...");
             return answer;
@@ -106,7 +106,7 @@ void pastefromdir(PasteState& state) {
     if (state.stop) {
         return;
     }
-    const std::string place = joindir(sourcedir, "");
+    const std::string place = join_dir(sourcedir, "");
     preparetarget(state, place, PiecePlace::Directory);
     if (state.stop) {
         return;

@@ -15,11 +15,12 @@
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
 #include "util/completepath.h"
-#include "util/pathfits.h"
+#include "util/deletion.h"
 #include "util/pathtext.h"
 #include "util/probes.h"
 #include "util/sourceparts.h"
 #include "util/typedpath.h"
+#include "util/writechecks.h"
 
 namespace tandrel::paste {
 
@@ -61,7 +62,7 @@ std::vector<std::string> piece_names() {
 
 /// True when the rebuilt file `rebuilt` exists and is the file at `path`.
 bool same_existing(const std::string& rebuilt, const std::string& path) {
-    return canread(path) && dos_samefile(rebuilt, path);
+    return can_read(path) && dos_samefile(rebuilt, path);
 }
 
 /// Which file of the series in `place` the rebuilt file `rebuilt` would be.
@@ -81,7 +82,7 @@ Clash clash_of(const std::string& rebuilt, std::string_view place) {
     if (!fileexists(rebuilt)) {
         return Clash::None;
     }
-    for (int n = 1; n <= MaxPieces && canread(piece_path(place, n)); ++n) {
+    for (int n = 1; n <= MaxPieces && can_read(piece_path(place, n)); ++n) {
         if (dos_samefile(rebuilt, piece_path(place, n))) {
             return Clash::Piece;
         }
@@ -174,7 +175,7 @@ void askdestdir(PasteState& state) {
         title("Choose way of input of destination directory");
         con_writeln("The file " + state.bigname + " will be put in it");
         con_writeln("(... and check if enough disk space left)");
-        state.destdir = completepath(choosedir(""));
+        state.destdir = complete_path(choosedir(""));
         if (state.destdir.empty()) {
             con_write("No destination given, exit...");
             state.stop = true;
@@ -189,11 +190,11 @@ void askdestdir(PasteState& state) {
 }
 
 void preparetarget(PasteState& state, std::string_view place, PiecePlace from) {
-    const std::string rebuilt = joindir(state.destdir, state.bigname);
+    const std::string rebuilt = join_dir(state.destdir, state.bigname);
     splitpath(rebuilt, SourceDir, SourceName, SourceExt);
     // Piece names all have the length of the first one.
     const std::string firstpiece = std::string(place) + SourceName + ".pr1";
-    if (!pathfits(rebuilt) || !pathfits(firstpiece) || !not_a_piece(rebuilt, place) ||
+    if (!path_fits(rebuilt) || !path_fits(firstpiece) || !not_a_piece(rebuilt, place) ||
         (from == PiecePlace::DiskDrive && !off_disk_drive(state))) {
         state.stop = true;
         return;

@@ -10,8 +10,8 @@
 #include "platform/dos/dos.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
-#include "util/checkfreespace.h"
 #include "util/pathtext.h"
+#include "util/writechecks.h"
 
 namespace tandrel::paste {
 
@@ -68,7 +68,7 @@ void check_room(const PasteState& state, std::string_view place) {
     const std::string destination = with_drive(state.destdir);
     const std::int64_t bigsize = series_data(place);
     check_largest_file(destination, bigsize);
-    if (!checkfreespace(destination, bigsize)) {
+    if (!check_free_space(destination, bigsize)) {
         program_halt(0);
     }
 }

@@ -16,7 +16,7 @@ bool separator(char c) {
     return c == '\\' || c == '/';
 }
 
-bool drivepath(std::string_view path) {
+bool starts_with_drive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' && drivenum(path[0]) != -1;
 }
 
@@ -47,14 +47,14 @@ std::string tidied(std::string_view drive, std::string_view path) {
 }
 
 /// The directory of a drive without its letter and colon ("\home\ann").
-std::string currentdir(int drive) {
+std::string current_dir(int drive) {
     const std::string dir = dos_getdir(drive);
     return dir.size() >= 2 ? dir.substr(2) : std::string("\\");
 }
 
 }  // namespace
 
-std::string completepath(std::string_view typed) {
+std::string complete_path(std::string_view typed) {
     if (typed.empty()) {
         return {};
     }
@@ -62,20 +62,20 @@ std::string completepath(std::string_view typed) {
         const std::string dos = host_to_dos(typed);
         return dos.empty() ? std::string(typed) : dos;
     }
-    if (drivepath(typed)) {
+    if (starts_with_drive(typed)) {
         const std::string_view drive = typed.substr(0, 2);
         const std::string_view rest = typed.substr(2);
         if (rest.empty() || separator(rest.front())) {
             return tidied(drive, rest);
         }
-        return tidied(drive, currentdir(drivenum(typed[0])) + "\\" + std::string(rest));
+        return tidied(drive, current_dir(drivenum(typed[0])) + "\\" + std::string(rest));
     }
     const std::string here = dos_getdir(0);
     const std::string_view drive = std::string_view(here).substr(0, 2);
     if (separator(typed.front())) {
         return tidied(drive, typed);
     }
-    return tidied(drive, currentdir(0) + "\\" + std::string(typed));
+    return tidied(drive, current_dir(0) + "\\" + std::string(typed));
 }
 
 }  // namespace tandrel::util

@@ -16,6 +16,6 @@ namespace tandrel::util {
 /// '/' separates like '\', doubled separators count as one, "." and ".." are
 /// taken away, and no backslash ends the path except a drive's root (C:\).
 /// A host path that no drive holds, and the empty text, come back unchanged.
-std::string completepath(std::string_view typed);
+std::string complete_path(std::string_view typed);
 
 }  // namespace tandrel::util

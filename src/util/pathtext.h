@@ -15,7 +15,7 @@ std::string parentpath(std::string_view path);
 std::string reversestr(std::string_view text);
 /// `dir` and `name` joined by one backslash: none is added after a directory
 /// that ends in one (a drive's root, "A:\").
-std::string joindir(std::string_view dir, std::string_view name);
+std::string join_dir(std::string_view dir, std::string_view name);
 /// The decimal text of a number.
 std::string numstr(std::int64_t number);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Probes of files, directories and drives, and deletion.
+// Probes of files, directories and drives.
 
 #include <cstdint>
 #include <string_view>
@@ -16,7 +16,7 @@ bool fileexists(std::string_view name);
 bool canopen(std::string_view name);
 /// The file opens for reading: an existing regular file, read-only or on a
 /// write-protected medium included.
-bool canread(std::string_view name);
+bool can_read(std::string_view name);
 /// What the probe of a drive found.
 enum class Protection {
     Writable,   ///< the probe file could be made (and was removed again)
@@ -33,12 +33,5 @@ Protection WriteProtect(char letter, platform::Fault& failure);
 bool dfreadonly(std::string_view name);
 /// Size in bytes; -1 when there is no such file.
 std::int64_t fnamesize(std::string_view name);
-/// Deletes the file after a check open; false (with a line) when it cannot be
-/// opened. A close or a deletion that fails after the check open is
-/// `failure` (the file may still be there), which the caller reports.
-bool deletefile(std::string_view name, platform::Fault& failure);
-/// Asks before deleting an existing file; `answer` is true when the caller may
-/// now create a file of that name. A failed deletion as for `deletefile`.
-void askdelete(std::string_view name, bool& answer, platform::Fault& failure);
 
 }  // namespace tandrel::util

@@ -3,6 +3,7 @@
 #include "dialogue/dialogue.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "util/deletion.h"
 #include "util/probes.h"
 
 namespace tandrel::util {
@@ -12,12 +13,12 @@ using namespace tandrel::platform;
 
 namespace {
 
-bool driveletter(char letter) {
+bool is_drive_letter(char letter) {
     return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
 }
 
 /// Creates and closes the probe file; false when either fails.
-bool createprobe(const std::string& probe) {
+bool create_probe(const std::string& probe) {
     DosFile f;
     // A symbolic link planted under the probe's name is not followed: its
     // target is left alone and the drive counts as protected.
@@ -30,14 +31,14 @@ bool createprobe(const std::string& probe) {
 }  // namespace
 
 Protection WriteProtect(char letter, Fault& failure) {
-    if (!driveletter(letter)) {
+    if (!is_drive_letter(letter)) {
         errorline("Fatal error in WriteProtect; no drive LETTER given");
         con_write("Hit <<ENTER>> to exit...");
         con_readline();
         return Protection::NoLetter;
     }
     const std::string probe = std::string(1, letter) + ":\\deleteme.tmp";
-    if (!createprobe(probe)) {
+    if (!create_probe(probe)) {
         return Protection::Protected;
     }
     if (!deletefile(probe, failure)) {

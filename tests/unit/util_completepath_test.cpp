@@ -67,15 +67,15 @@ TEST_F(CompletePath, EveryWayOfTypingGivesTheSameFullPath) {
         {"My Film.mkv", "C:\\WORK\\SUB\\My Film.mkv"},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(completepath(k.typed), k.full) << "typed: " << k.typed;
+        EXPECT_EQ(complete_path(k.typed), k.full) << "typed: " << k.typed;
     }
 }
 
 TEST_F(CompletePath, RootPathsGoOnTheCurrentDrive) {
     fs::current_path(a_.path() / "PIECES");
-    EXPECT_EQ(completepath("\\PIECES"), "A:\\PIECES");
-    EXPECT_EQ(completepath("/PIECES"), "/PIECES") << "a host path no drive holds stays";
-    EXPECT_EQ(completepath("BIG.pr1"), "A:\\PIECES\\BIG.pr1");
+    EXPECT_EQ(complete_path("\\PIECES"), "A:\\PIECES");
+    EXPECT_EQ(complete_path("/PIECES"), "/PIECES") << "a host path no drive holds stays";
+    EXPECT_EQ(complete_path("BIG.pr1"), "A:\\PIECES\\BIG.pr1");
 }
 
 }  // namespace

@@ -75,6 +75,25 @@ TEST(ReverseStr, ReversesTheCharacters) {
     EXPECT_EQ(reversestr(""), "");
 }
 
+TEST(JoinDir, PutsOneBackslashBetweenDirectoryAndName) {
+    const struct {
+        const char* dir;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"C:\\DIR", "FILE.TXT", "C:\\DIR\\FILE.TXT"},
+        // A drive's root already ends in its backslash.
+        {"D:\\", "MOVIE.MPG", "D:\\MOVIE.MPG"},
+        {"C:\\DIR\\", "FILE.TXT", "C:\\DIR\\FILE.TXT"},
+        {"", "FILE.TXT", "\\FILE.TXT"},
+        // An empty name gives the directory with its backslash.
+        {"A:\\PIECES", "", "A:\\PIECES\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(join_dir(c.dir, c.name), c.path) << c.dir << " + " << c.name;
+    }
+}
+
 TEST(NumStr, WritesDecimalDigits) {
     const struct {
         std::int64_t number;

@@ -12,6 +12,7 @@
 #include "tempdir.h"
 #include "testconsole.h"
 #include "testdrives.h"
+#include "util/deletion.h"
 #include "util/probes.h"
 
 using namespace tandrel::util;

@@ -11,7 +11,7 @@
 #include "tempdir.h"
 #include "testconsole.h"
 #include "testdrives.h"
-#include "util/checkfreespace.h"
+#include "util/writechecks.h"
 
 using namespace tandrel::util;
 
@@ -49,7 +49,7 @@ TEST_F(CheckFreeSpace, EnoughRoomPassesWithOk) {
     for (const Case& t : cases) {
         SCOPED_TRACE(t.destination);
         TestConsole console("");
-        EXPECT_TRUE(checkfreespace(t.destination, t.needed));
+        EXPECT_TRUE(check_free_space(t.destination, t.needed));
         EXPECT_EQ(console.text(), t.shown);
     }
 }
@@ -69,7 +69,7 @@ TEST_F(CheckFreeSpace, TooLittleRoomIsRefusedAfterItsMessageAndENTER) {
     for (const Case& t : cases) {
         SCOPED_TRACE(t.destination);
         TestConsole console("\n");
-        EXPECT_FALSE(checkfreespace(t.destination, t.needed));
+        EXPECT_FALSE(check_free_space(t.destination, t.needed));
         EXPECT_EQ(console.text(),
                   std::string("Checking free size... ") + t.shown +
                       " ERROR!\nNot enough diskspace available to continue operation!\nYou need " +
