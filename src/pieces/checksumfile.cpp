@@ -1,5 +1,6 @@
 #include "pieces/checksumfile.h"
 
+#include "pieces/piecesuffix.h"
 #include "pieces/version.h"
 
 namespace tandrel::pieces {
@@ -111,12 +112,28 @@ std::string checksumtext(const ChecksumFile& sums) {
     text += "# name: " + name + "\n";
     text += "# size: " + std::to_string(sums.size) + "\n";
     text += "# sha256: " + sums.hash + "\n";
-    text += "# piece data: " + std::to_string(sums.piecedata) + "\n";
+    if (sums.piecedata >= 0) {
+        // Pieces of sizes of their own (one a medium) state none.
+        text += "# piece data: " + std::to_string(sums.piecedata) + "\n";
+    }
     for (const PieceSum& sum : sums.pieces) {
         const bool changed = escaped(sum.name, name);
         text += (changed ? "\\" : "") + sum.hash + "  " + name + "\n";
     }
     return text;
+}
+
+std::int64_t checksumtext_bound(std::string_view name, std::int64_t size, std::string_view base,
+                                int count) {
+    ChecksumFile sums;
+    sums.name = std::string(name);
+    sums.size = size;
+    sums.hash = std::string(64, '0');
+    sums.piecedata = size;
+    for (int n = 1; n <= count; ++n) {
+        sums.pieces.push_back({std::string(base) + piecesuffix(n), sums.hash});
+    }
+    return static_cast<std::int64_t>(checksumtext(sums).size());
 }
 
 bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error) {

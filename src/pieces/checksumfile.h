@@ -26,6 +26,11 @@ struct ChecksumFile {
 std::string checksumname(std::string_view base);
 /// The text of the file.
 std::string checksumtext(const ChecksumFile& sums);
+/// The most bytes the text of a checksum file of `count` pieces named after
+/// `base` takes, for an original named `name` of at most `size` bytes: what
+/// a cut keeps free for it beside its pieces.
+std::int64_t checksumtext_bound(std::string_view name, std::int64_t size, std::string_view base,
+                                int count);
 /// Reads the text back; false with the line and what is wrong in `error`.
 bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error);
 /// The hash listed for the piece `name`, empty when it is not listed.

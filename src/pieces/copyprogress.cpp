@@ -35,9 +35,14 @@ std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t ela
     const double seconds = static_cast<double>(elapsedms > 0 ? elapsedms : 1) / 1000.0;
     const double mbps = static_cast<double>(done) / seconds / 1048576.0;
     char line[96];
-    std::snprintf(line, sizeof line, "%3d%%  %lld of %lld bytes  %.1f MB/s",
-                  static_cast<int>(percent), static_cast<long long>(done),
-                  static_cast<long long>(total), mbps);
+    if (total < 0) {
+        std::snprintf(line, sizeof line, "%lld bytes  %.1f MB/s", static_cast<long long>(done),
+                      mbps);
+    } else {
+        std::snprintf(line, sizeof line, "%3d%%  %lld of %lld bytes  %.1f MB/s",
+                      static_cast<int>(percent), static_cast<long long>(done),
+                      static_cast<long long>(total), mbps);
+    }
     return line;
 }
 
@@ -55,8 +60,8 @@ void ProgressLine::advance(std::int64_t bytes) {
         return;
     }
     progress_.drawnms = now;
-    draw_(progresstext(done_ < progress_.total ? done_ : progress_.total, progress_.total,
-                       now - progress_.startms));
+    const std::int64_t total = progress_.total;
+    draw_(progresstext(total < 0 || done_ < total ? done_ : total, total, now - progress_.startms));
 }
 
 void ProgressLine::end() {

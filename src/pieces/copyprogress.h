@@ -21,7 +21,9 @@ CopyProgress startprogress(std::int64_t total);
 /// True when the line is due at `nowms`: after the first second, then at most
 /// every quarter of a second.
 bool progressdue(const CopyProgress& progress, std::int64_t nowms);
-/// The line: percent, bytes done of the range, throughput.
+/// The line: percent, bytes done of the range, throughput; for a range of
+/// no known length (`total` below 0, a stream) the bytes done and the
+/// throughput.
 std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t elapsedms);
 /// Shows a progress line's text where the front end keeps it (the
 /// dialogue's status line, the command line's standard error); the empty

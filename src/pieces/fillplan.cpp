@@ -10,25 +10,24 @@ namespace tandrel::pieces {
 
 namespace {
 
-/// The longest data piece whose recovery piece fits in `room` bytes; -1
-/// when not even the recovery piece of an empty one does.
-std::int64_t longest_recovered(std::int64_t room, std::int64_t k, int m, std::size_t name_bytes) {
-    std::int64_t low = -1, high = room;  // fits at low, not beyond high
-    while (low < high) {
-        const std::int64_t mid = low + (high - low + 1) / 2;
-        const std::vector<std::int64_t> lengths(static_cast<std::size_t>(k), mid);
-        if (recovery_piece_file(lengths, m, name_bytes) <= room) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
+/// The space less `reserve` bytes kept free, rounded up to whole blocks.
+platform::Space less_reserve(platform::Space space, std::int64_t reserve) {
+    if (reserve > 0 && space.free >= 0) {
+        const std::int64_t block = std::max<std::int64_t>(space.block, 1);
+        space.free = std::max<std::int64_t>(space.free - (reserve + block - 1) / block * block, 0);
     }
-    return low;
+    return space;
 }
 
-/// The data bytes one piece may take in a directory.
-std::int64_t data_room(const FillDirectory& dir) {
-    return std::max<std::int64_t>(piece_file_room(dir.space) - HeaderBytes, 0);
+/// What directory `i` grants a piece: its space less the job's reserve there.
+platform::Space piece_space(const FillJob& job, std::size_t i) {
+    const platform::Space& space = job.directories[i].space;
+    return i == job.reserve_in ? less_reserve(space, job.reserve) : space;
+}
+
+/// The data bytes one piece may take in directory `i`.
+std::int64_t data_room(const FillJob& job, std::size_t i) {
+    return std::max<std::int64_t>(piece_file_room(piece_space(job, i)) - HeaderBytes, 0);
 }
 
 /// The refusals that do not depend on sizes: a directory on the source's
@@ -58,25 +57,133 @@ bool media_refused(const FillJob& job, Plan& plan) {
     return false;
 }
 
-/// What the recovery pieces after `plan`'s data pieces lack, in bytes, on
-/// the directories from `first` on.
-std::int64_t recovery_shortfall(const FillJob& job, const FillPlan& plan, std::size_t first) {
-    std::vector<std::int64_t> lengths;
-    for (const FilledPiece& p : plan.data) {
-        lengths.push_back(p.length);
+/// Each directory in turn takes as much as its medium holds, until the
+/// file is in.
+void fill_greedily(std::int64_t size, const FillJob& job, FillPlan& plan) {
+    std::int64_t offset = 0;
+    for (std::size_t i = 0; i < job.directories.size() && offset < size; ++i) {
+        const std::int64_t length = std::min(data_room(job, i), size - offset);
+        if (length < 1) {
+            plan.refusal = FillRefusal::NoRoom;
+            plan.directory = i;
+            return;
+        }
+        plan.data.push_back({static_cast<int>(i) + 1, i, offset, length, false});
+        offset += length;
     }
-    const std::int64_t file = recovery_piece_file(lengths, job.recovery_pieces, job.name_bytes);
-    std::int64_t missing = 0;
-    for (int r = 0; r < job.recovery_pieces; ++r) {
-        const auto at = first + static_cast<std::size_t>(r);
-        const std::int64_t room =
-            at < job.directories.size() ? piece_file_room(job.directories[at].space) : 0;
-        missing += std::max<std::int64_t>(file - room, 0);
+    if (offset < size) {
+        plan.refusal = FillRefusal::TooLittleRoom;
+        plan.missing = size - offset;
+        return;
     }
-    return missing;
+    plan.data.back().last = true;
+}
+
+/// The longest data piece whose recovery piece each of the M directories
+/// from `first` on takes, with `k` data pieces; below 1 when one of them
+/// takes none (`short_at` is then that one).
+std::int64_t recovery_cap(const FillJob& job, std::size_t first, std::size_t k,
+                          std::size_t& short_at) {
+    std::int64_t cap = -1;
+    for (std::size_t r = first; r < first + static_cast<std::size_t>(job.recovery_pieces); ++r) {
+        const std::int64_t longest =
+            longest_recovered(piece_file_room(piece_space(job, r)), static_cast<std::int64_t>(k),
+                              job.recovery_pieces, job.name_bytes);
+        if (longest < 1) {
+            short_at = r;
+            return longest;
+        }
+        cap = cap < 0 ? longest : std::min(cap, longest);
+    }
+    return cap;
+}
+
+/// The room of data directory `i` when no data piece may pass `cap`.
+std::int64_t capped_room(const FillJob& job, std::size_t i, std::int64_t cap) {
+    return std::min(data_room(job, i), cap);
+}
+
+/// The file in the first `k` directories, none of its pieces longer than
+/// `cap`, each of them at least one byte; false when they do not hold it.
+bool lay_data(std::int64_t size, const FillJob& job, std::size_t k, std::int64_t cap,
+              FillPlan& plan) {
+    std::int64_t held = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        held += capped_room(job, i, cap);
+    }
+    if (held < size || size < static_cast<std::int64_t>(k)) {
+        return false;
+    }
+    std::int64_t offset = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        // Bytes are left for every directory after this one.
+        const std::int64_t later = static_cast<std::int64_t>(k - 1 - i);
+        const std::int64_t length = std::min(capped_room(job, i, cap), size - offset - later);
+        if (length < 1) {
+            plan.data.clear();
+            return false;
+        }
+        plan.data.push_back({static_cast<int>(i) + 1, i, offset, length, i + 1 == k});
+        offset += length;
+    }
+    return true;
+}
+
+/// The fewest data directories whose pieces the M directories after them
+/// take as recovery pieces: the data pieces no longer than those can take.
+void fill_with_recovery(std::int64_t size, const FillJob& job, FillPlan& plan) {
+    const std::size_t data_directories =
+        job.directories.size() - static_cast<std::size_t>(job.recovery_pieces);
+    std::size_t short_at = 0;
+    std::int64_t cap = -1;
+    for (std::size_t k = 1; k <= data_directories; ++k) {
+        cap = recovery_cap(job, k, k, short_at);
+        if (cap >= 1 && lay_data(size, job, k, cap, plan)) {
+            std::int64_t longest = 0;
+            for (const FilledPiece& p : plan.data) {
+                longest = std::max(longest, p.length);
+            }
+            for (int r = 1; r <= job.recovery_pieces; ++r) {
+                plan.recovery.push_back(
+                    {r, k + static_cast<std::size_t>(r) - 1, 0, longest, false});
+            }
+            return;
+        }
+    }
+    // Nothing held it: what the most directories for data lack.
+    if (cap < 1) {
+        plan.refusal = FillRefusal::NoRoom;
+        plan.directory = short_at;
+        return;
+    }
+    std::int64_t held = 0;
+    for (std::size_t i = 0; i < data_directories; ++i) {
+        if (capped_room(job, i, cap) < 1) {
+            plan.refusal = FillRefusal::NoRoom;
+            plan.directory = i;
+            return;
+        }
+        held += capped_room(job, i, cap);
+    }
+    plan.refusal = FillRefusal::TooLittleRoom;
+    plan.missing = std::max<std::int64_t>(size - held, 1);
 }
 
 }  // namespace
+
+std::int64_t longest_recovered(std::int64_t room, std::int64_t k, int m, std::size_t name_bytes) {
+    std::int64_t low = -1, high = room;  // fits at low, not beyond high
+    while (low < high) {
+        const std::int64_t mid = low + (high - low + 1) / 2;
+        const std::vector<std::int64_t> lengths(static_cast<std::size_t>(k), mid);
+        if (recovery_piece_file(lengths, m, name_bytes) <= room) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return low;
+}
 
 std::int64_t piece_file_room(const platform::Space& space) {
     if (space.free < 0) {
@@ -87,49 +194,23 @@ std::int64_t piece_file_room(const platform::Space& space) {
     return room >= 1 ? room + HeaderBytes : 0;
 }
 
+std::int64_t piece_file_room(const platform::Space& space, std::int64_t reserve) {
+    return piece_file_room(less_reserve(space, reserve));
+}
+
 FillPlan plan_fill(std::int64_t size, const FillJob& job) {
     FillPlan plan;
-    if (media_refused(job, plan)) {
+    if (media_refused(job, plan) || size <= 0) {
         return plan;
     }
-    const std::size_t data_directories =
-        job.directories.size() - static_cast<std::size_t>(job.recovery_pieces);
-    std::int64_t offset = 0;
-    for (std::size_t i = 0; i < data_directories && offset < size; ++i) {
-        const std::int64_t length = std::min(data_room(job.directories[i]), size - offset);
-        if (length < 1) {
-            plan.refusal = FillRefusal::NoRoom;
-            plan.directory = i;
-            return plan;
-        }
-        plan.data.push_back({static_cast<int>(i) + 1, i, offset, length, false});
-        offset += length;
+    if (job.recovery_pieces == 0) {
+        fill_greedily(size, job, plan);
+    } else {
+        fill_with_recovery(size, job, plan);
     }
-    if (plan.data.empty()) {
-        return plan;
-    }
-    if (offset < size) {
-        plan.refusal = FillRefusal::TooLittleRoom;
-        plan.missing = size - offset + recovery_shortfall(job, plan, data_directories);
-        return plan;
-    }
-    plan.data.back().last = true;
-    if (plan.data.size() > static_cast<std::size_t>(MaxPieces)) {
+    if (plan.refusal == FillRefusal::None &&
+        plan.data.size() > static_cast<std::size_t>(MaxPieces)) {
         plan.refusal = FillRefusal::TooManyPieces;
-        return plan;
-    }
-    if (const std::int64_t missing = recovery_shortfall(job, plan, plan.data.size())) {
-        plan.refusal = FillRefusal::TooLittleRoom;
-        plan.missing = missing;
-        return plan;
-    }
-    std::int64_t longest = 0;
-    for (const FilledPiece& p : plan.data) {
-        longest = std::max(longest, p.length);
-    }
-    for (int r = 1; r <= job.recovery_pieces; ++r) {
-        plan.recovery.push_back(
-            {r, plan.data.size() + static_cast<std::size_t>(r) - 1, 0, longest, false});
     }
     return plan;
 }
@@ -149,7 +230,7 @@ StreamFill plan_stream_fill(const FillJob& job) {
     // longest data piece: the data pieces are cut no longer than that.
     std::int64_t cap = -1;
     for (std::size_t r = data_directories; r < job.directories.size(); ++r) {
-        const std::int64_t longest = longest_recovered(piece_file_room(job.directories[r].space),
+        const std::int64_t longest = longest_recovered(piece_file_room(piece_space(job, r)),
                                                        static_cast<std::int64_t>(data_directories),
                                                        job.recovery_pieces, job.name_bytes);
         if (longest < 1) {
@@ -161,7 +242,7 @@ StreamFill plan_stream_fill(const FillJob& job) {
         plan.recovery_directories.push_back(r);
     }
     for (std::size_t i = 0; i < data_directories; ++i) {
-        std::int64_t room = data_room(job.directories[i]);
+        std::int64_t room = data_room(job, i);
         if (cap >= 0) {
             room = std::min(room, cap);
         }

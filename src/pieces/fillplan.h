@@ -26,6 +26,16 @@ struct FillDirectory {
 /// and no more than the largest file of its file system and of the process.
 /// 0 when not even a header and one byte fit.
 std::int64_t piece_file_room(const platform::Space& space);
+/// The same on a medium that keeps `reserve` bytes free beside the piece
+/// (the checksum file's), rounded up to the unit its file system gives
+/// files room in.
+std::int64_t piece_file_room(const platform::Space& space, std::int64_t reserve);
+
+/// The longest data piece whose recovery piece, of `k` data pieces and
+/// `m` recovery pieces naming an original of `name_bytes` bytes, fits in a
+/// file of `room` bytes; below 1 when not even that of a piece of one byte
+/// does.
+std::int64_t longest_recovered(std::int64_t room, std::int64_t k, int m, std::size_t name_bytes);
 
 enum class FillRefusal {
     None,
@@ -63,12 +73,18 @@ struct FillJob {
     std::uint64_t source_device = 0;  ///< the source's medium; 0 for none
     int recovery_pieces = 0;          ///< M, 0 for none
     std::size_t name_bytes = 0;       ///< the original's name, as the manifest keeps it
+    /// Bytes kept free in the directory `reserve_in` beside its piece (the
+    /// checksum file's), rounded up to the unit its file system gives room in.
+    std::int64_t reserve = 0;
+    std::size_t reserve_in = 0;
 };
 
 /// The plan of a cut of a file of `size` bytes: data pieces in the first
 /// directories as far as they are needed, each as large as its directory
-/// takes, then the recovery pieces in the directories that follow (no
-/// pieces for an empty file).
+/// takes, then the recovery pieces in the directories that follow. With
+/// recovery pieces the data takes the fewest directories whose pieces the
+/// directories after them take as recovery pieces: no data piece is longer
+/// than those can take. No pieces for an empty file.
 FillPlan plan_fill(std::int64_t size, const FillJob& job);
 
 /// The places of a cut of a stream, whose size is known only at its end:

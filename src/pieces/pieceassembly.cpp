@@ -104,15 +104,21 @@ int PieceAssembly::count() const {
     return 0;
 }
 
-std::vector<int> PieceAssembly::missing() const {
-    int end = count();
-    if (end == 0) {
-        for (int n = 1; n <= MaxPieces; ++n) {
-            if (data_[static_cast<std::size_t>(n - 1)].taken) {
-                end = n;
-            }
+bool PieceAssembly::taken(int number) const {
+    return data_[static_cast<std::size_t>(number - 1)].taken;
+}
+
+int PieceAssembly::highest() const {
+    for (int n = MaxPieces; n >= 1; --n) {
+        if (taken(n)) {
+            return n;
         }
     }
+    return 0;
+}
+
+std::vector<int> PieceAssembly::missing() const {
+    const int end = count() > 0 ? count() : highest();
     std::vector<int> numbers;
     for (int n = 1; n <= end; ++n) {
         if (!data_[static_cast<std::size_t>(n - 1)].taken) {

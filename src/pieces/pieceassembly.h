@@ -66,6 +66,10 @@ class PieceAssembly {
     /// The data pieces not taken: 1 to the count, or while the count is not
     /// known, 1 to the highest taken.
     std::vector<int> missing() const;
+    /// True when data piece `number` (1 to 99) was taken.
+    bool taken(int number) const;
+    /// The highest data piece taken, 0 for none.
+    int highest() const;
     /// The recovery pieces taken.
     std::vector<int> recovery_taken() const;
     /// True when every data piece is in the output.

@@ -99,7 +99,8 @@ void look_at_recovery_piece(FoundPiece& p, const Candidate* found, const Manifes
 }
 
 /// The path of `name` in the first of `dirs` that holds a file of that
-/// name, else in the first of them.
+/// name; when none does, its path in the one directory given, or of
+/// several only its name.
 std::string path_in(std::span<const std::string> dirs, const std::string& name) {
     for (const std::string& dir : dirs) {
         std::string path = util::join_path(dir, name);
@@ -108,7 +109,7 @@ std::string path_in(std::span<const std::string> dirs, const std::string& name) 
             return path;
         }
     }
-    return util::join_path(dirs.empty() ? std::string(".") : dirs.front(), name);
+    return dirs.size() == 1 ? util::join_path(dirs.front(), name) : name;
 }
 
 }  // namespace

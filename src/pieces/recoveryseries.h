@@ -92,7 +92,8 @@ struct RecoverySeries {
 /// one that most recovery pieces carry is taken, the lowest-numbered on a tie.
 RecoverySeries open_recovery_series(const std::string& dir, const std::string& base);
 /// The same for pieces spread over several directories: each piece from
-/// the first of `dirs` that holds a file of its name.
+/// the first of `dirs` that holds a file of its name (a piece none of
+/// several holds has its name for its path).
 RecoverySeries open_recovery_series(std::span<const std::string> dirs, const std::string& base);
 
 /// Reads the header and the trailer of the open recovery piece `f` of

@@ -1,5 +1,6 @@
 #include "pieces/series.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pieces/piecebase.h"
@@ -141,17 +142,21 @@ bool any_piece(const std::string& dir, const std::string& base) {
 }  // namespace
 
 SeriesName find_series(std::string_view named) {
-    SeriesName series{util::directory_of(named), util::last_component(named)};
-    const std::string name = series.base;
+    const std::string dir = util::directory_of(named);
+    return {dir, find_series_in(named, std::span<const std::string>(&dir, 1))};
+}
+
+std::string find_series_in(std::string_view named, std::span<const std::string> dirs) {
+    const std::string name = util::last_component(named);
     if (suffixnumber(name) > 0) {
-        series.base = name.substr(0, name.size() - piecesuffix(1).size());
-        return series;
+        return name.substr(0, name.size() - piecesuffix(1).size());
     }
+    const auto anywhere = [&](const std::string& base) {
+        return std::any_of(dirs.begin(), dirs.end(),
+                           [&](const std::string& dir) { return any_piece(dir, base); });
+    };
     const std::string stripped = piecebase(name);
-    if (!any_piece(series.dir, name) && stripped != name && any_piece(series.dir, stripped)) {
-        series.base = stripped;
-    }
-    return series;
+    return !anywhere(name) && stripped != name && anywhere(stripped) ? stripped : name;
 }
 
 }  // namespace tandrel::pieces

@@ -4,6 +4,7 @@
 // front ends read pieces with it and word what it finds in their own texts.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,5 +95,8 @@ struct SeriesName {
 /// are there (the original "film.mkv", or "film.sha256"), else the name as
 /// given.
 SeriesName find_series(std::string_view named);
+/// The name part of the series that `named` stands for when its pieces may
+/// be in any of `dirs`, found as find_series finds it in one directory.
+std::string find_series_in(std::string_view named, std::span<const std::string> dirs);
 
 }  // namespace tandrel::pieces

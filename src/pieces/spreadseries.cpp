@@ -36,6 +36,10 @@ SpreadSeries read_spread_series(std::span<const std::string> dirs, const std::st
         const PieceEntry& p = taken == SpreadSeries::NotFound ? each.front().pieces[index]
                                                               : each[taken].pieces[index];
         spread.series.pieces.push_back(p);
+        if (taken == SpreadSeries::NotFound) {
+            // Looked for in every directory: no one path is where it was.
+            spread.series.pieces.back().path = p.name;
+        }
         spread.found_in.push_back(taken);
         if (p.present()) {
             spread.series.highest = n;

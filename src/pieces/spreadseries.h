@@ -22,8 +22,9 @@ struct HeldTwice {
 };
 
 struct SpreadSeries {
-    /// The pieces, each with its path where it was found (the series'
-    /// directory is the first one given).
+    /// The pieces, each with its path where it was found, a piece found
+    /// nowhere with its name for its path (the series' directory is the
+    /// first one given).
     Series series;
     /// For pieces 1 to 99: the directory each was taken from, `NotFound` for none.
     std::vector<std::size_t> found_in;

@@ -34,6 +34,22 @@ TEST(ChecksumFile, ReadsBackWhatItWrites) {
     EXPECT_EQ(listedhash(back, "film.pr3"), "");
 }
 
+TEST(ChecksumFile, PiecesOfSizesOfTheirOwnStateNoPieceDataAndReadBack) {
+    // Each piece as large as its medium takes: no size of every piece.
+    ChecksumFile sums;
+    sums.name = "film.mkv";
+    sums.size = 300000;
+    sums.hash = HashB;
+    sums.pieces = {{"film.pr1", HashA}, {"film.pr2", HashB}};
+    const std::string text = checksumtext(sums);
+    EXPECT_EQ(text.find("piece data"), std::string::npos) << text;
+    ChecksumFile back;
+    std::string error;
+    ASSERT_TRUE(parsechecksum(text, back, error)) << error;
+    EXPECT_EQ(back.piecedata, -1);
+    EXPECT_EQ(back.size, 300000);
+}
+
 TEST(ChecksumFile, ALineOfSha256sumAloneIsEnough) {
     ChecksumFile sums;
     std::string error;

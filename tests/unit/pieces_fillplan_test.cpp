@@ -3,6 +3,7 @@
 // pieces after the data, and every refusal before a byte is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,22 +105,30 @@ TEST(FillPlan, OnePieceADirectoryAsLargeAsItsMediumTakesRecoveryAfter) {
          0,
          {{0, 0, 1000}, {1, 1000, 2000}, {2, 3000, 2000}},
          {3}},
+        // Each data piece then no longer than 1999 bytes: two bytes left over.
         {"a recovery stick one byte short",
          5000,
          {1050, 2050, 4050, 2350},
          1,
          FillRefusal::TooLittleRoom,
-         1,
+         2,
          {},
          {}},
-        {"data needing the recovery sticks too: both shortfalls counted",
+        {"sticks of one size: the data pieces leave room for the recovery piece's manifest",
+         5000,
+         {2050, 2050, 2050, 2050},
+         1,
+         FillRefusal::None,
+         0,
+         // 2050 bytes free take a file of 2015: 32 + L + 268 + 16, L = 1699.
+         {{0, 0, 1699}, {1, 1699, 1699}, {2, 3398, 1602}},
+         {3}},
+        {"the last stick too small for any recovery piece",
          7500,
          {1050, 2050, 4050, 100},
          1,
-         FillRefusal::TooLittleRoom,
-         // 500 bytes of data; a recovery piece of 4000 bytes of data is
-         // 32 + 4000 + 268 + 16 = 4316 bytes, the last stick takes 65.
-         500 + 4316 - 65,
+         FillRefusal::NoRoom,
+         0,
          {},
          {}},
         {"a stick that takes no piece", 3000, {1050, 40, 4050}, 0, FillRefusal::NoRoom, 0, {}, {}},
@@ -153,13 +162,34 @@ TEST(FillPlan, OnePieceADirectoryAsLargeAsItsMediumTakesRecoveryAfter) {
             EXPECT_EQ(p.last, i + 1 == plan.data.size());
         }
         EXPECT_EQ(data, c.data);
+        std::int64_t longest = 0;
+        for (const Placed& p : c.data) {
+            longest = std::max(longest, p.length);
+        }
         std::vector<std::size_t> recovery;
         for (const auto& r : plan.recovery) {
             recovery.push_back(r.directory);
-            EXPECT_EQ(r.length, 2000);
+            EXPECT_EQ(r.length, longest);
         }
         EXPECT_EQ(recovery, c.recovery);
     }
+}
+
+TEST(FillPlan, TheDirectoryOfTheChecksumFileKeepsWholeBlocksForIt) {
+    // Blocks of 64 bytes: 100 bytes kept take two of them.
+    std::vector<FillDirectory> dirs = {stick(1050, 1), stick(2050, 2)};
+    for (auto& d : dirs) {
+        d.space.block = 64;
+    }
+    FillJob job{dirs, 0, 0, 8};
+    job.reserve = 100;
+    job.reserve_in = 1;
+    const pieces::FillPlan plan = pieces::plan_fill(5000, job);
+    EXPECT_EQ(plan.refusal, FillRefusal::TooLittleRoom);
+    EXPECT_EQ(plan.missing, 5000 - 1000 - (2000 - 128));
+    job.reserve_in = 0;
+    EXPECT_EQ(pieces::plan_fill(2000, job).data.front().length, 1000 - 128);
+    EXPECT_EQ(pieces::plan_stream_fill(job).rooms, (std::vector<std::int64_t>{872, 2000}));
 }
 
 TEST(FillPlan, RefusedOnTheSourcesMediumAndOnTwoDirectoriesOfOneMedium) {

@@ -29,4 +29,6 @@ TEST(CopyProgress, LineGivesPercentBytesAndThroughput) {
     EXPECT_EQ(progresstext(3000000000, 3000000000, 2000),
               "100%  3000000000 of 3000000000 bytes  1430.5 MB/s");
     EXPECT_EQ(progresstext(0, 0, 0), "100%  0 of 0 bytes  0.0 MB/s");
+    // A stream: no length to take a percentage of.
+    EXPECT_EQ(progresstext(3000000000, -1, 2000), "3000000000 bytes  1430.5 MB/s");
 }

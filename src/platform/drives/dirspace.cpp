@@ -1,5 +1,6 @@
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -46,6 +47,7 @@ int space_of(std::string_view dir, Space& space) {
     space.free =
         static_cast<std::int64_t>(figures.f_bavail) * static_cast<std::int64_t>(figures.f_frsize);
     space.read_only = (figures.f_flag & ST_RDONLY) != 0;
+    space.block = std::max<std::int64_t>(static_cast<std::int64_t>(figures.f_frsize), 1);
     FileSystemFigures host;
     if (host_figures(name, host)) {
         const FileSystemCaps caps = file_system_caps(host);

@@ -55,6 +55,7 @@ struct Space {
     std::int64_t map_block = -1;     ///< the block size of ext2, ext3, ext4, -1 for another one
     FileCap largest_by = FileCap::None;  ///< which of the two sets `largest_file`
     bool read_only = false;              ///< mounted read-only, or a write-protected drive
+    std::int64_t block = 1;              ///< the unit its files are given room in
 };
 /// The space of the file system holding the host directory `dir`; the host's
 /// error number, 0 when it could be measured. A directory on a removable
