@@ -52,6 +52,8 @@ fs::path cleanpath(const fs::path& path) {
 struct Scenario::State {
     bool testexe = false;
     fs::path workdir;
+    std::string program;  // empty: tandrel, or the test executable
+    std::vector<std::string> args;
     std::unique_ptr<TempDir> tabledir;  // holds the drive table of the test executable
     DriveTable drives;
     MountedMedia media;
@@ -102,8 +104,11 @@ void Scenario::State::writetable() {
 }
 
 void Scenario::State::spawn() {
-    const ChildProcess child = startonpipes(ChildStart{
-        testexe ? TANDREL_TEST_BIN : TANDREL_BIN, workdir, testexe ? tablefile() : fs::path()});
+    const ChildProcess child =
+        startonpipes(ChildStart{!program.empty() ? program
+                                : testexe        ? TANDREL_TEST_BIN
+                                                 : TANDREL_BIN,
+                                workdir, testexe ? tablefile() : fs::path(), args});
     if (child.pid < 0) {
         nochild();
         return;
@@ -232,6 +237,18 @@ Scenario Scenario::withDrives(const fs::path& workdir) {
 Scenario Scenario::withDriveC(const fs::path& dir) {
     Scenario s = withDrives(dir);
     s.drive('C', dir);
+    return s;
+}
+
+Scenario Scenario::withArgs(const fs::path& workdir, std::vector<std::string> args) {
+    return withProgram(workdir, TANDREL_BIN, std::move(args));
+}
+
+Scenario Scenario::withProgram(const fs::path& workdir, std::string program,
+                               std::vector<std::string> args) {
+    Scenario s(false, workdir);
+    s.s_->program = std::move(program);
+    s.s_->args = std::move(args);
     return s;
 }
 

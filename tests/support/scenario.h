@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dospath.h"
 #include "keys.h"
@@ -36,6 +37,14 @@ class Scenario {
     static Scenario withDrives(const fs::path& workdir);
     /// The test executable with drive C: on `dir`, started there.
     static Scenario withDriveC(const fs::path& dir);
+    /// The real tandrel with the command-line arguments `args`, started in
+    /// `workdir`: its standard input on the pipe `keys` writes to, its
+    /// standard output and error read by `expect`.
+    static Scenario withArgs(const fs::path& workdir, std::vector<std::string> args);
+    /// Another program with `args` the same way (a shell that pipes into
+    /// tandrel), in a process group of its own that ends with the scenario.
+    static Scenario withProgram(const fs::path& workdir, std::string program,
+                                std::vector<std::string> args);
     ~Scenario();
     Scenario(Scenario&&) noexcept;
     Scenario(const Scenario&) = delete;
