@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/cutplace.h"
 #include "cli/cutplan.h"
 #include "cli/progressline.h"
 #include "cli/report.h"
@@ -59,12 +60,6 @@ bool failed_on(CutRun& run, const Fault& fault) {
 
 bool source_ended(CutRun& run) {
     return failed(run, run.plan.file, "ended before its last byte: it changed while it was read");
-}
-
-/// How a file of the cut is made: a temporary name may hold what an
-/// interrupted cut left there.
-Replace replacing(const CutPlan& plan) {
-    return plan.placing == Placing::Temporary ? Replace::Yes : Replace::No;
 }
 
 /// Notes a file the cut made, to be removed if the cut fails.
@@ -148,21 +143,8 @@ bool write_piece(CutRun& run, const PieceFile& p) {
 /// True when the source has the size and the time of last change it had
 /// when the cut began: else the pieces hold a file that is no longer there.
 bool source_unchanged(CutRun& run) {
-    FileInfo now;
-    if (const int err = file_info(*run.plan.source, now)) {
-        return failed(run, run.plan.file, error_text(err));
-    }
-    const FileInfo& start = run.plan.info;
-    if (now.size != start.size) {
-        return failed(run, run.plan.file,
-                      "changed while it was cut: it had " + std::to_string(start.size) +
-                          " bytes and has " + std::to_string(now.size) + " now; no piece is kept");
-    }
-    if (now.modified_ns != start.modified_ns) {
-        return failed(run, run.plan.file,
-                      "changed while it was cut: it was written to meanwhile; no piece is kept");
-    }
-    return true;
+    const std::string change = source_change(run.plan);
+    return change.empty() || failed(run, run.plan.file, change);
 }
 
 /// The text of NAME.sha256 from the hashes; false after reporting.
@@ -170,7 +152,7 @@ bool sums_text(CutRun& run, std::string& text) {
     ChecksumFile sums;
     sums.name = run.plan.real_name;
     sums.size = run.plan.info.size;
-    sums.piecedata = run.plan.layout.piece_size;
+    sums.piecedata = run.plan.layout.piece_size > 0 ? run.plan.layout.piece_size : -1;
     sums.hash = digest(run, run.hashes.whole->wait(0));
     if (sums.hash.empty()) {
         return false;
@@ -192,27 +174,12 @@ bool write_sums(CutRun& run) {
     if (!sums_text(run, text)) {
         return false;
     }
-    const CutFile& sums = run.plan.sums;
-    FileHandle f;
-    int err = 0;
-    {
-        const SignalHold hold;
-        err = create_file(sums.written, replacing(run.plan), f);
-        if (f) {
-            made(run, sums);
-        }
-    }
-    if (err != 0) {
-        return failed(run, sums.path, error_text(err));
-    }
-    if (const int failure = append(*f, text.data(), static_cast<std::int64_t>(text.size()))) {
-        return failed(run, sums.path, error_text(failure));
-    }
-    if (const int failure = close_file(f)) {
-        return failed(run, sums.path, error_text(failure));
+    if (!write_cut_file(run.plan, run.plan.sums, text, run.made)) {
+        run.line.end();
+        return false;
     }
     if (run.args.verbose) {
-        reportline("made " + sums.path);
+        reportline("made " + run.plan.sums.path);
     }
     return true;
 }
@@ -290,37 +257,6 @@ bool write_all(CutRun& run) {
     return source_unchanged(run) && finish_recovery(run) && (!run.args.checksum || write_sums(run));
 }
 
-/// Gives each new file its name and removes the older series' rest, with
-/// the signals that end the program held back, so that the series in the
-/// directory is the old one or the new one, never a part of each.
-bool put_in_place(CutRun& run) {
-    const SignalHold hold;
-    const std::vector<const CutFile*> files = written_files(std::as_const(run.plan));
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i]->written == files[i]->path) {
-            continue;
-        }
-        if (const int err = rename_file(files[i]->written, files[i]->path)) {
-            for (std::size_t rest = i; rest < files.size(); ++rest) {
-                remove_file(files[rest]->written);
-            }
-            return failed(run, files[i]->path,
-                          "cannot take the place of the old file: " + error_text(err) +
-                              "; the series is now part old, part new");
-        }
-    }
-    keep_on_signal();
-    for (const std::string& path : run.plan.stale) {
-        if (const int err = remove_file(path)) {
-            return failed(run, path,
-                          "the new series is in place, but this file of the old one cannot be "
-                          "removed: " +
-                              error_text(err));
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 int cutcommand(const CliArgs& args) {
@@ -328,9 +264,14 @@ int cutcommand(const CliArgs& args) {
     if (!plancut(args, plan)) {
         return ExitFailure;
     }
+    return run_cut(args, plan);
+}
+
+int run_cut(const CliArgs& args, CutPlan& plan) {
     CutRun run(args, plan);
     if (write_all(run)) {
-        const bool placed = put_in_place(run);
+        run.line.end();
+        const bool placed = put_in_place(plan);
         plan.lock.release();
         return placed ? ExitSuccess : ExitFailure;
     }

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cerrno>
 
 #include "cli/cutplan.h"
 #include "cli/report.h"
+#include "pieces/checksumfile.h"
 #include "pieces/erasurecode.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/recoveryseries.h"
@@ -84,22 +86,79 @@ bool removable(const CliArgs& args, CutPlan& plan, const std::string& path, std:
     return true;
 }
 
-/// The pieces after the new last one and the recovery pieces after the
-/// new ones: an older series' rest, which would follow the new series in a
-/// directory listing and in a join by pattern, or not match it.
-bool beyond_last(const CliArgs& args, CutPlan& plan) {
-    for (int n = static_cast<int>(plan.layout.count) + 1; n <= MaxPieces; ++n) {
-        if (!removable(args, plan, util::join_path(plan.dir, plan.base + piecesuffix(n)),
-                       "exists already and would lie beyond the new last piece (-f removes it)")) {
-            return false;
+/// The directories the cut writes to: its destination, or those of --fill.
+std::vector<std::string> directories(const CutPlan& plan) {
+    std::vector<std::string> dirs;
+    if (!plan.dir.empty()) {
+        dirs.push_back(plan.dir);
+    }
+    for (const CutFile* file : written_files(plan)) {
+        const std::string dir = util::directory_of(file->path);
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) {
+            dirs.push_back(dir);
         }
     }
-    for (int r = static_cast<int>(plan.recovery.size()) + 1; r <= MaxRecoveryPieces; ++r) {
-        if (!removable(args, plan, util::join_path(plan.dir, plan.base + recovery_suffix(r)),
+    return dirs;
+}
+
+/// True when the cut writes the file `path`.
+bool written(const CutPlan& plan, const std::string& path) {
+    const auto files = written_files(plan);
+    return std::any_of(files.begin(), files.end(),
+                       [&](const CutFile* file) { return file->path == path; });
+}
+
+/// The files of the series in the cut's directories that it does not write:
+/// pieces and recovery pieces of an older series (pieces after the new
+/// last one would follow the new series in a directory listing and in a
+/// join by pattern; the others would not match it).
+bool not_written(const CliArgs& args, CutPlan& plan) {
+    const std::vector<std::string> dirs = directories(plan);
+    for (const std::string& dir : dirs) {
+        for (int n = 1; n <= MaxPieces; ++n) {
+            const std::string path = util::join_path(dir, plan.base + piecesuffix(n));
+            if (!written(plan, path) &&
+                !removable(args, plan, path,
+                           n > static_cast<int>(plan.layout.count)
+                               ? "exists already and would lie beyond the new last piece (-f "
+                                 "removes it)"
+                               : "exists already and would not match the new pieces (-f removes "
+                                 "it)")) {
+                return false;
+            }
+        }
+    }
+    for (const std::string& dir : dirs) {
+        for (int r = 1; r <= MaxRecoveryPieces; ++r) {
+            const std::string path = util::join_path(dir, plan.base + recovery_suffix(r));
+            if (!written(plan, path) &&
+                !removable(args, plan, path,
+                           "exists already and would not match the new pieces (-f removes it)")) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// The checksum file: written with the cut's checksums; every other one of
+/// the series in its directories goes.
+bool sums_names(const CliArgs& args, CutPlan& plan) {
+    const std::vector<std::string> dirs = directories(plan);
+    if (!args.checksum) {
+        plan.sums = {};
+    } else if (!writable(args, plan.sums.path, plan.info)) {
+        return false;
+    }
+    for (const std::string& dir : dirs) {
+        const std::string path = util::join_path(dir, checksumname(plan.base));
+        if (path != plan.sums.path &&
+            !removable(args, plan, path,
                        "exists already and would not match the new pieces (-f removes it)")) {
             return false;
         }
     }
+    plan.sums.written = plan.sums.path;
     return true;
 }
 
@@ -143,20 +202,9 @@ bool check_names(const CliArgs& args, CutPlan& plan, std::int64_t& replaced) {
         }
         r.written = r.path;
     }
-    if (!beyond_last(args, plan)) {
+    if (!not_written(args, plan) || !sums_names(args, plan)) {
         return false;
     }
-    const std::string sums = plan.sums.path;
-    if (!args.checksum) {
-        plan.sums = {};
-        if (!removable(args, plan, sums,
-                       "exists already and would not match the new pieces (-f removes it)")) {
-            return false;
-        }
-    } else if (!writable(args, sums, plan.info)) {
-        return false;
-    }
-    plan.sums.written = plan.sums.path;
     return plan.placing == Placing::Direct || temporary_names(plan, replaced);
 }
 

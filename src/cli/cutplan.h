@@ -10,6 +10,7 @@
 #include "cli/cliargs.h"
 #include "pieces/cutplan.h"
 #include "pieces/serieslock.h"
+#include "platform/drives/drives.h"
 #include "platform/files/files.h"
 
 namespace tandrel::cli {
@@ -38,7 +39,7 @@ struct CutPlan {
     std::string real_name;        ///< its real file name
     platform::FileHandle source;  ///< held open from the checks to the end
     platform::FileInfo info;      ///< its size and time of last change at the start
-    pieces::CutLayout layout;
+    pieces::CutLayout layout;     ///< piece_size 0 when the pieces' sizes differ (--fill)
     std::string dir;
     std::string base;               ///< the name part of every piece
     std::vector<PieceFile> pieces;  ///< in the order they are written
@@ -57,6 +58,10 @@ struct CutPlan {
 /// name it writes, free space and the largest file. False after reporting
 /// why the cut cannot be made.
 bool plancut(const CliArgs& args, CutPlan& plan);
+/// Makes the cut that `plan` holds: every piece, the recovery pieces and
+/// the checksum file, each put in its place once all are complete; a cut
+/// that fails leaves the old files as they were. The exit code.
+int run_cut(const CliArgs& args, CutPlan& plan);
 
 /// Every file the cut writes: the pieces, the recovery pieces, the
 /// checksum file, in that order.
@@ -66,6 +71,15 @@ std::vector<const CutFile*> written_files(const CutPlan& plan);
 /// Opens the file to cut and checks that it can be cut; false after
 /// reporting why not.
 bool open_source(CutPlan& plan);
+/// Why the source is no longer the file the cut began with (its size or
+/// its time of last change differ), empty when it is.
+std::string source_change(const CutPlan& plan);
+/// What the host knows of the directory `dir` the pieces go to; false after
+/// reporting that it cannot be looked at or is no directory.
+bool directory_info(const std::string& dir, platform::FileInfo& info);
+/// What the file system of the directory `dir` grants the pieces; a
+/// read-only one refused. False after reporting.
+bool measure_destination(const std::string& dir, platform::Space& space);
 /// Checks what is at every name the cut writes or removes, and decides how
 /// the new files reach their names; `replaced` counts the bytes of the files
 /// that writing replaces at once. False after reporting.

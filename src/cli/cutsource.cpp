@@ -37,4 +37,20 @@ bool open_source(CutPlan& plan) {
     return true;
 }
 
+std::string source_change(const CutPlan& plan) {
+    FileInfo now;
+    if (const int err = file_info(*plan.source, now)) {
+        return error_text(err);
+    }
+    const FileInfo& start = plan.info;
+    if (now.size != start.size) {
+        return "changed while it was cut: it had " + std::to_string(start.size) +
+               " bytes and has " + std::to_string(now.size) + " now; no piece is kept";
+    }
+    if (now.modified_ns != start.modified_ns) {
+        return "changed while it was cut: it was written to meanwhile; no piece is kept";
+    }
+    return {};
+}
+
 }  // namespace tandrel::cli

@@ -43,12 +43,7 @@ bool lay_out(const CliArgs& args, CutPlan& plan) {
 bool destination(const CliArgs& args, CutPlan& plan) {
     plan.dir = args.outputgiven ? args.output : ".";
     FileInfo info;
-    if (const int err = path_info(plan.dir, info)) {
-        reporterror(plan.dir, err);
-        return false;
-    }
-    if (!info.directory) {
-        report(plan.dir, "not a directory");
+    if (!directory_info(plan.dir, info)) {
         return false;
     }
     plan.base = piecebase(plan.real_name);
@@ -119,21 +114,31 @@ bool room(const CutPlan& plan, const Space& space, std::int64_t replaced) {
     return true;
 }
 
-/// The destination's file system, read-only refused before anything else
-/// is tried there.
-bool measure(const CutPlan& plan, Space& space) {
-    if (const int err = space_of(plan.dir, space)) {
-        reporterror(plan.dir, err);
+}  // namespace
+
+bool directory_info(const std::string& dir, FileInfo& info) {
+    if (const int err = path_info(dir, info)) {
+        reporterror(dir, err);
         return false;
     }
-    if (space.read_only) {
-        report(plan.dir, "is on a read-only file system: no piece can be written there");
+    if (!info.directory) {
+        report(dir, "not a directory");
         return false;
     }
     return true;
 }
 
-}  // namespace
+bool measure_destination(const std::string& dir, Space& space) {
+    if (const int err = space_of(dir, space)) {
+        reporterror(dir, err);
+        return false;
+    }
+    if (space.read_only) {
+        report(dir, "is on a read-only file system: no piece can be written there");
+        return false;
+    }
+    return true;
+}
 
 std::vector<CutFile*> written_files(CutPlan& plan) {
     std::vector<CutFile*> files;
@@ -159,8 +164,8 @@ bool plancut(const CliArgs& args, CutPlan& plan) {
     Space space;
     std::int64_t replaced = 0;
     return open_source(plan) && lay_out(args, plan) && destination(args, plan) &&
-           measure(plan, space) && lock(plan) && check_names(args, plan, replaced) &&
-           room(plan, space, replaced) && try_names(plan);
+           measure_destination(plan.dir, space) && lock(plan) &&
+           check_names(args, plan, replaced) && room(plan, space, replaced) && try_names(plan);
 }
 
 }  // namespace tandrel::cli
