@@ -98,10 +98,11 @@ bool longoption(Parse& p, std::string_view word) {
         if (!optionvalue(p, name, attached, hasvalue, value)) {
             return false;
         }
-        if (name == "--size" && !parsesize(value, a.piecesize)) {
+        if (name == "--size" && !parse_piece_size(value, a.piecesize)) {
             return fail(p, "invalid piece size '" + std::string(value) +
                                "': a whole number of bytes of at least 1, with K, M, G, T "
-                               "or KB, MB, GB, TB");
+                               "or KB, MB, GB, TB, or one of " +
+                               size_word_list());
         }
         if (name == "--pieces" && !parsecount(value, a.count)) {
             return fail(p, "invalid number of pieces '" + std::string(value) +

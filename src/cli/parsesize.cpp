@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pieces/piecesuffix.h"
+#include "pieces/sizewords.h"
 
 namespace tandrel::cli {
 
@@ -66,6 +67,23 @@ bool parsesize(std::string_view text, std::int64_t& bytes) {
     }
     bytes = number * factor;
     return true;
+}
+
+bool parse_piece_size(std::string_view text, std::int64_t& bytes) {
+    if (const std::optional<std::int64_t> word = size_word_data(text)) {
+        bytes = *word;
+        return true;
+    }
+    return parsesize(text, bytes);
+}
+
+std::string size_word_list() {
+    std::string list;
+    const auto words = size_words();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i].word);
+    }
+    return list;
 }
 
 bool parsecount(std::string_view text, int& count) {

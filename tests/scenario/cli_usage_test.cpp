@@ -72,10 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "cut: --size and --pieces exclude each other"},
         UsageCase{{"cut", "f.bin", "--size", "0"},
                   "invalid piece size '0': a whole number of bytes of at least 1, with K, M, G, "
-                  "T or KB, MB, GB, TB"},
+                  "T or KB, MB, GB, TB, or one of fat32, cd, dvd or bd"},
         UsageCase{{"cut", "f.bin", "--size", "1.5K"},
                   "invalid piece size '1.5K': a whole number of bytes of at least 1, with K, M, "
-                  "G, T or KB, MB, GB, TB"},
+                  "G, T or KB, MB, GB, TB, or one of fat32, cd, dvd or bd"},
+        UsageCase{{"cut", "f.bin", "--size", "floppy"},
+                  "invalid piece size 'floppy': a whole number of bytes of at least 1, with K, "
+                  "M, G, T or KB, MB, GB, TB, or one of fat32, cd, dvd or bd"},
         UsageCase{{"cut", "f.bin", "--pieces", "100"},
                   "invalid number of pieces '100': a whole number from 2 to 99"},
         UsageCase{{"cut", "f.bin", "--pieces=1"},

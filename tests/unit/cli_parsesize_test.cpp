@@ -43,6 +43,27 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"10 K", false, 0}, SizeCase{"10P", false, 0},
                     SizeCase{"10b", false, 0}));
 
+TEST(ParsePieceSize, TheWordsOfMediaBesideNumbers) {
+    const SizeCase cases[] = {
+        {"fat32", true, 4294967295LL - 15},
+        {"FAT32", true, 4294967295LL - 15},
+        {"cd", true, 700000000 - 15},
+        {"dvd", true, 4700000000LL - 15},
+        {"bd", true, 25000000000LL - 15},
+        {"700MB", true, 700000000},
+        {"dvd9", false, 0},
+        {"floppy", false, 0},
+    };
+    for (const SizeCase& c : cases) {
+        std::int64_t bytes = -7;
+        EXPECT_EQ(parse_piece_size(c.text, bytes), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(bytes, c.bytes) << c.text;
+        }
+    }
+    EXPECT_EQ(size_word_list(), "fat32, cd, dvd or bd");
+}
+
 struct CountCase {
     const char* text;
     bool ok;
