@@ -12,11 +12,13 @@ enum class Command { Help, Version, Cut, Paste, List, Verify, Repair };
 
 struct CliArgs {
     Command command = Command::Help;
-    std::string file;            ///< FILE of a cut, PIECE of the others
-    std::int64_t piecesize = 0;  ///< --size in bytes, 0 when not given
-    int count = 0;               ///< --pieces, 0 when not given
-    int parity = 0;              ///< --parity: recovery pieces, 0 when not given
-    std::string output;          ///< -o: DIR of a cut, OUTPUT of a paste
+    std::string file;               ///< FILE of a cut, PIECE of the others
+    std::int64_t piecesize = 0;     ///< --size in bytes, 0 when not given
+    int count = 0;                  ///< --pieces, 0 when not given
+    int parity = 0;                 ///< --parity: recovery pieces, 0 when not given
+    std::string output;             ///< -o: DIR of a cut, OUTPUT of a paste
+    std::vector<std::string> fill;  ///< cut --fill DIR...: one piece in each, in order
+    std::vector<std::string> from;  ///< paste --from DIR...: where the pieces are
     bool outputgiven = false;
     bool checksum = true;  ///< the cut writes NAME.sha256; false with --no-checksum
     bool force = false;    ///< -f

@@ -17,6 +17,8 @@ enum ExitCode : int {
 };
 
 int cutcommand(const CliArgs& args);
+/// cut FILE --fill DIR...
+int fill_cut(const CliArgs& args);
 int pastecommand(const CliArgs& args);
 int listcommand(const CliArgs& args);
 int verifycommand(const CliArgs& args);

@@ -16,6 +16,11 @@ struct Parse {
     ParsedArgs result;
     bool endofoptions = false;
     std::vector<std::string_view> operands;
+    /// The list --fill or --from is taking its directories into, until the
+    /// next option.
+    std::vector<std::string>* directories = nullptr;
+    bool fill_named = false;  ///< --fill was given
+    bool from_named = false;  ///< --from was given
 };
 
 bool fail(Parse& p, std::string error) {
@@ -113,6 +118,14 @@ bool longoption(Parse& p, std::string_view word) {
     if (hasvalue) {
         return fail(p, "option '" + std::string(name) + "' takes no value");
     }
+    if (name == "--fill" || name == "--from") {
+        if (a.command != (name == "--fill" ? Command::Cut : Command::Paste)) {
+            return notfor(p, name);
+        }
+        p.directories = name == "--fill" ? &a.fill : &a.from;
+        (name == "--fill" ? p.fill_named : p.from_named) = true;
+        return true;
+    }
     if (name == "--checksum" || name == "--no-checksum") {
         if (a.command != Command::Cut) {
             return notfor(p, name);
@@ -166,8 +179,15 @@ bool shortoptions(Parse& p, std::string_view word) {
 /// One word after the command.
 bool word(Parse& p, std::string_view w) {
     if (p.endofoptions || w == "-" || w.empty() || w.front() != '-') {
-        p.operands.push_back(w);
+        if (p.directories != nullptr) {
+            p.directories->push_back(std::string(w));
+        } else {
+            p.operands.push_back(w);
+        }
         return true;
+    }
+    if (!p.endofoptions && w != "--") {
+        p.directories = nullptr;
     }
     if (w == "--") {
         p.endofoptions = true;
@@ -201,6 +221,34 @@ bool command(Parse& p, std::string_view w) {
     return true;
 }
 
+/// A cut has one way of cutting.
+bool complete_cut(Parse& p) {
+    const CliArgs& a = p.result.args;
+    if (p.fill_named && a.fill.empty()) {
+        return fail(p, "cut: --fill needs a DIR, one for each piece");
+    }
+    const int ways = (a.piecesize != 0) + (a.count != 0) + (!a.fill.empty());
+    if (ways == 0) {
+        return fail(p, "cut: give --size SIZE, --pieces N or --fill DIR...");
+    }
+    if (ways > 1) {
+        return fail(p, "cut: --size, --pieces and --fill exclude each other");
+    }
+    if (!a.fill.empty() && a.outputgiven) {
+        return fail(p, "cut: -o is not for --fill: the pieces go to the directories given");
+    }
+    return true;
+}
+
+/// A paste reads one directory, or a list of them.
+bool complete_paste(Parse& p) {
+    const CliArgs& a = p.result.args;
+    if (p.from_named && a.from.empty()) {
+        return fail(p, "paste: --from needs a DIR where pieces are");
+    }
+    return true;
+}
+
 /// The operand and the options the command needs.
 bool complete(Parse& p) {
     CliArgs& a = p.result.args;
@@ -215,12 +263,10 @@ bool complete(Parse& p) {
     }
     a.file = std::string(p.operands.front());
     if (a.command == Command::Cut) {
-        if (a.piecesize == 0 && a.count == 0) {
-            return fail(p, "cut: give --size SIZE or --pieces N");
-        }
-        if (a.piecesize != 0 && a.count != 0) {
-            return fail(p, "cut: --size and --pieces exclude each other");
-        }
+        return complete_cut(p);
+    }
+    if (a.command == Command::Paste) {
+        return complete_paste(p);
     }
     return true;
 }

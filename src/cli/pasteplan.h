@@ -30,6 +30,8 @@ struct PastePlan {
     /// Held from the first look at the series to the end of the paste,
     /// where the series' directory takes a lock file.
     pieces::SeriesLock lock;
+    /// The locks of a paste --from, one in each directory.
+    std::vector<std::unique_ptr<pieces::SeriesLock>> spread_locks;
     pieces::Series series;
     std::vector<PasteRead> reads;  ///< in the order their data is pasted
     pieces::LoadedSums sums;       ///< Loaded, or None when there is no checksum file

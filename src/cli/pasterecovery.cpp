@@ -1,9 +1,12 @@
 #include "cli/pasterecovery.h"
 
+#include <algorithm>
+
 #include "cli/recoverywording.h"
 #include "cli/report.h"
 #include "pieces/checksumload.h"
 #include "pieces/recoveryrebuild.h"
+#include "pieces/spreadseries.h"
 #include "util/typedpath.h"
 
 namespace tandrel::cli {
@@ -28,16 +31,21 @@ PieceEntry entry_of(const FoundPiece& found) {
 }  // namespace
 
 bool plan_recovery(const SeriesName& name, PastePlan& plan) {
-    if (!has_recovery_pieces(name.dir, name.base)) {
+    return plan_recovery(std::span<const std::string>(&name.dir, 1), name.base, plan);
+}
+
+bool plan_recovery(std::span<const std::string> dirs, const std::string& base, PastePlan& plan) {
+    if (std::none_of(dirs.begin(), dirs.end(),
+                     [&](const std::string& dir) { return has_recovery_pieces(dir, base); })) {
         return false;
     }
-    auto series = std::make_unique<RecoverySeries>(open_recovery_series(name.dir, name.base));
+    auto series = std::make_unique<RecoverySeries>(open_recovery_series(dirs, base));
     if (series->manifest_state != ManifestState::Found) {
         report_no_manifest(*series);
         reportline("pasting the data pieces as they are, without the recovery pieces");
         return false;
     }
-    plan.series = read_series(name.dir, name.base);
+    plan.series = read_spread_series(dirs, base).series;
     for (const FoundPiece& found : series->pieces) {
         if (found.present()) {
             plan.reads.push_back({entry_of(found), ""});

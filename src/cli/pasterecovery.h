@@ -3,6 +3,7 @@
 // read block by block, each block checked, what is missing or damaged
 // rebuilt from the recovery pieces.
 
+#include <span>
 #include <string>
 
 #include "cli/pasteplan.h"
@@ -16,6 +17,8 @@ namespace tandrel::cli {
 /// no problem); false to paste without them, having said why when they are
 /// there but unusable.
 bool plan_recovery(const pieces::SeriesName& name, PastePlan& plan);
+/// The same for a series spread over the directories `dirs`.
+bool plan_recovery(std::span<const std::string> dirs, const std::string& base, PastePlan& plan);
 
 /// Writes the original into `output`, at its offsets or, on a stream, in
 /// order, naming each piece it rebuilt; false after reporting why it could

@@ -9,6 +9,7 @@
 #include "cli/usage.h"
 #include "pieces/hashworker.h"
 #include "pieces/pieceopen.h"
+#include "pieces/spreadseries.h"
 #include "platform/drives/drives.h"
 #include "platform/program/program.h"
 #include "util/typedpath.h"
@@ -56,23 +57,74 @@ bool sums_agree(const PastePlan& plan) {
     return true;
 }
 
-/// The series up to its last piece, every piece sound, and what its checksum
-/// file says agrees with it.
-bool check_series(const CliArgs& args, PastePlan& plan) {
+/// How the series of a paste was found.
+enum class Found {
+    ByRecovery,  ///< its recovery pieces planned the paste
+    Pieces,      ///< its pieces up to the last are there and sound
+    Refused,     ///< it cannot be pasted: said why
+};
+
+/// The series in the directory the PIECE argument names.
+Found read_one(const CliArgs& args, PastePlan& plan) {
     const SeriesName name = find_series(args.file);
     if (!hold_series(name.dir, name.base, plan.lock, Unlockable::GoOn)) {
-        return false;
+        return Found::Refused;
     }
     if (plan_recovery(name, plan)) {
-        return true;
+        return Found::ByRecovery;
     }
     plan.series = read_series(name.dir, name.base);
     const std::vector<SeriesProblem> problems = series_problems(plan.series, Beyond::Ignore);
     if (!problems.empty()) {
         report_problems(plan.series, problems);
-        return false;
+        return Found::Refused;
     }
     plan.sums = load_checksums(plan.series);
+    return Found::Pieces;
+}
+
+/// The series of a paste --from DIR...: each piece in whichever directory
+/// holds it, the checksum file too; what is missing names the directories
+/// it was looked for in.
+Found read_spread(const CliArgs& args, PastePlan& plan) {
+    const std::string base = find_series_in(args.file, args.from);
+    for (const std::string& dir : args.from) {
+        plan.spread_locks.push_back(std::make_unique<SeriesLock>());
+        if (!hold_series(dir, base, *plan.spread_locks.back(), Unlockable::GoOn)) {
+            return Found::Refused;
+        }
+    }
+    if (plan_recovery(args.from, base, plan)) {
+        return Found::ByRecovery;
+    }
+    const SpreadSeries spread = read_spread_series(args.from, base);
+    for (const HeldTwice& twice : spread.twice) {
+        const std::string name = spread.series.piece(twice.number).name;
+        report(name, "in " + args.from[twice.taken] + " and in " + args.from[twice.also] +
+                         ": the one in " + args.from[twice.taken] + " is read");
+    }
+    plan.series = spread.series;
+    const std::vector<SeriesProblem> problems = series_problems(plan.series, Beyond::Ignore);
+    if (!problems.empty()) {
+        report_problems(plan.series, problems);
+        std::string dirs;
+        for (const std::string& dir : args.from) {
+            dirs += (dirs.empty() ? "" : ", ") + dir;
+        }
+        reportline("looked for the pieces of " + base + " in " + dirs);
+        return Found::Refused;
+    }
+    plan.sums = load_spread_checksums(args.from, base);
+    return Found::Pieces;
+}
+
+/// The series up to its last piece, every piece sound, and what its checksum
+/// file says agrees with it.
+bool check_series(const CliArgs& args, PastePlan& plan) {
+    const Found found = args.from.empty() ? read_one(args, plan) : read_spread(args, plan);
+    if (found != Found::Pieces) {
+        return found == Found::ByRecovery;
+    }
     if (!sums_usable(plan.sums)) {
         return false;
     }

@@ -22,6 +22,14 @@ int print(const std::string& text) {
     return ExitFailure;
 }
 
+/// The cut its arguments ask for.
+int cut(const CliArgs& args) {
+    if (!args.fill.empty()) {
+        return fill_cut(args);
+    }
+    return cutcommand(args);
+}
+
 }  // namespace
 
 int runcli(const std::vector<std::string_view>& words) {
@@ -38,7 +46,7 @@ int runcli(const std::vector<std::string_view>& words) {
         case Command::Version:
             return print(versiontext());
         case Command::Cut:
-            return cutcommand(parsed.args);
+            return cut(parsed.args);
         case Command::Paste:
             return pastecommand(parsed.args);
         case Command::List:

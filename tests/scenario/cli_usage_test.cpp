@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"split", "f.bin"}, "unknown command 'split'"},
         UsageCase{{"--frobnicate"}, "unknown option '--frobnicate'"},
         UsageCase{{"cut"}, "cut: missing FILE"},
-        UsageCase{{"cut", "f.bin"}, "cut: give --size SIZE or --pieces N"},
+        UsageCase{{"cut", "f.bin"}, "cut: give --size SIZE, --pieces N or --fill DIR..."},
         UsageCase{{"cut", "f.bin", "--size", "3", "--pieces", "2"},
-                  "cut: --size and --pieces exclude each other"},
+                  "cut: --size, --pieces and --fill exclude each other"},
         UsageCase{{"cut", "f.bin", "--size", "0"},
                   "invalid piece size '0': a whole number of bytes of at least 1, with K, M, G, "
                   "T or KB, MB, GB, TB, or one of fat32, cd, dvd or bd"},
@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"cut", "f.bin", "--size", "floppy"},
                   "invalid piece size 'floppy': a whole number of bytes of at least 1, with K, "
                   "M, G, T or KB, MB, GB, TB, or one of fat32, cd, dvd or bd"},
+        UsageCase{{"cut", "f.bin", "--fill"}, "cut: --fill needs a DIR, one for each piece"},
+        UsageCase{{"cut", "f.bin", "--fill", "a", "b", "-o", "c"},
+                  "cut: -o is not for --fill: the pieces go to the directories given"},
+        UsageCase{{"paste", "f.pr1", "--from"}, "paste: --from needs a DIR where pieces are"},
+        UsageCase{{"paste", "f.pr1", "--fill", "a"}, "option '--fill' is not for paste"},
         UsageCase{{"cut", "f.bin", "--pieces", "100"},
                   "invalid number of pieces '100': a whole number from 2 to 99"},
         UsageCase{{"cut", "f.bin", "--pieces=1"},
