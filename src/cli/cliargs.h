@@ -19,6 +19,8 @@ struct CliArgs {
     std::string output;             ///< -o: DIR of a cut, OUTPUT of a paste
     std::vector<std::string> fill;  ///< cut --fill DIR...: one piece in each, in order
     std::vector<std::string> from;  ///< paste --from DIR...: where the pieces are
+    bool disks = false;             ///< --disks: one disk after another, each newly mounted
+    std::string name;               ///< cut - --name NAME: the name of standard input's pieces
     bool outputgiven = false;
     bool checksum = true;  ///< the cut writes NAME.sha256; false with --no-checksum
     bool force = false;    ///< -f

@@ -19,7 +19,15 @@ enum ExitCode : int {
 int cutcommand(const CliArgs& args);
 /// cut FILE --fill DIR...
 int fill_cut(const CliArgs& args);
+/// cut FILE --disks
+int disk_cut(const CliArgs& args);
+/// cut - --name NAME ...: standard input into a directory or directories,
+/// or (--disks) onto disks.
+int stdin_cut(const CliArgs& args);
+int stdin_to_disks(const CliArgs& args);
 int pastecommand(const CliArgs& args);
+/// paste NAME --disks -o OUTPUT.
+int paste_from_disks(const CliArgs& args);
 int listcommand(const CliArgs& args);
 int verifycommand(const CliArgs& args);
 int repaircommand(const CliArgs& args);

@@ -7,11 +7,6 @@ namespace tandrel::cli {
 using namespace tandrel::platform;
 
 bool open_source(CutPlan& plan) {
-    if (plan.file == "-") {
-        report(plan.file,
-               "cutting standard input is not supported yet (a file named - is given as ./-)");
-        return false;
-    }
     int err = open_read(plan.file, plan.source);
     if (err == 0) {
         err = file_info(*plan.source, plan.info);

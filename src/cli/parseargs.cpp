@@ -96,6 +96,21 @@ bool longoption(Parse& p, std::string_view word) {
         a.parity = value[0] - '0';
         return true;
     }
+    if (name == "--name") {
+        if (a.command != Command::Cut) {
+            return notfor(p, name);
+        }
+        if (!optionvalue(p, name, attached, hasvalue, value)) {
+            return false;
+        }
+        if (value.empty() || value == "." || value == ".." ||
+            value.find('/') != std::string_view::npos) {
+            return fail(p, "invalid name '" + std::string(value) +
+                               "': a file name of the pieces, without a directory");
+        }
+        a.name = std::string(value);
+        return true;
+    }
     if (name == "--size" || name == "--pieces") {
         if (a.command != Command::Cut) {
             return notfor(p, name);
@@ -124,6 +139,13 @@ bool longoption(Parse& p, std::string_view word) {
         }
         p.directories = name == "--fill" ? &a.fill : &a.from;
         (name == "--fill" ? p.fill_named : p.from_named) = true;
+        return true;
+    }
+    if (name == "--disks") {
+        if (!allowed(a.command, {Command::Cut, Command::Paste})) {
+            return notfor(p, name);
+        }
+        a.disks = true;
         return true;
     }
     if (name == "--checksum" || name == "--no-checksum") {
@@ -221,30 +243,55 @@ bool command(Parse& p, std::string_view w) {
     return true;
 }
 
-/// A cut has one way of cutting.
+/// A cut has one way of cutting, and standard input one that needs no size.
 bool complete_cut(Parse& p) {
     const CliArgs& a = p.result.args;
     if (p.fill_named && a.fill.empty()) {
         return fail(p, "cut: --fill needs a DIR, one for each piece");
     }
-    const int ways = (a.piecesize != 0) + (a.count != 0) + (!a.fill.empty());
+    const int ways = (a.piecesize != 0) + (a.count != 0) + (!a.fill.empty()) + a.disks;
     if (ways == 0) {
-        return fail(p, "cut: give --size SIZE, --pieces N or --fill DIR...");
+        return fail(p, "cut: give --size SIZE, --pieces N, --fill DIR... or --disks");
     }
     if (ways > 1) {
-        return fail(p, "cut: --size, --pieces and --fill exclude each other");
+        return fail(p, "cut: --size, --pieces, --fill and --disks exclude each other");
     }
-    if (!a.fill.empty() && a.outputgiven) {
-        return fail(p, "cut: -o is not for --fill: the pieces go to the directories given");
+    if ((!a.fill.empty() || a.disks) && a.outputgiven) {
+        return fail(p, std::string("cut: -o is not for ") + (a.disks ? "--disks" : "--fill") +
+                           ": the pieces go to the " + (a.disks ? "disks" : "directories given"));
+    }
+    if (a.file != "-") {
+        return a.name.empty() ||
+               fail(p, "cut: --name names the pieces of standard input (cut - --name NAME)");
+    }
+    if (a.name.empty()) {
+        return fail(p, "cut: standard input has no name: give --name NAME for its pieces");
+    }
+    if (a.count != 0) {
+        return fail(p,
+                    "cut: --pieces needs the size of the file, which standard input does not "
+                    "tell: give --size SIZE");
+    }
+    if (a.disks && a.parity != 0) {
+        return fail(p,
+                    "cut: --parity with --disks needs a FILE: the recovery pieces of standard "
+                    "input are coded from its data pieces once it has ended, and those disks "
+                    "are gone by then");
     }
     return true;
 }
 
-/// A paste reads one directory, or a list of them.
+/// A paste reads one directory, a list of them or disks; from disks into a file.
 bool complete_paste(Parse& p) {
     const CliArgs& a = p.result.args;
     if (p.from_named && a.from.empty()) {
         return fail(p, "paste: --from needs a DIR where pieces are");
+    }
+    if (!a.from.empty() && a.disks) {
+        return fail(p, "paste: --from and --disks exclude each other");
+    }
+    if (a.disks && (!a.outputgiven || a.output == "-")) {
+        return fail(p, "paste: --disks needs -o OUTPUT, a file: the disks may come in any order");
     }
     return true;
 }

@@ -24,10 +24,13 @@ int print(const std::string& text) {
 
 /// The cut its arguments ask for.
 int cut(const CliArgs& args) {
+    if (args.file == "-") {
+        return stdin_cut(args);
+    }
     if (!args.fill.empty()) {
         return fill_cut(args);
     }
-    return cutcommand(args);
+    return args.disks ? disk_cut(args) : cutcommand(args);
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ int runcli(const std::vector<std::string_view>& words) {
         case Command::Cut:
             return cut(parsed.args);
         case Command::Paste:
-            return pastecommand(parsed.args);
+            return parsed.args.disks ? paste_from_disks(parsed.args) : pastecommand(parsed.args);
         case Command::List:
             return listcommand(parsed.args);
         case Command::Verify:

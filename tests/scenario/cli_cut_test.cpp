@@ -139,11 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                     10,
                     {"src.bin", "--pieces", "2", "-o", "plain.txt"},
                     "plain.txt: not a directory"},
-        RefusalCase{"StandardInput",
+        RefusalCase{"StandardInputIntoAFile",
                     10,
-                    {"-", "--pieces", "2"},
-                    "-: cutting standard input is not supported yet (a file named - is given "
-                    "as ./-)"}));
+                    {"-", "--name", "src", "--size", "5", "-o", "plain.txt"},
+                    "plain.txt: not a directory"}));
 
 TEST(CliCut, ANameTooLongForTheFileSystemIsRefusedBeforeAnythingIsWritten) {
     // 251 bytes: the pieces' names take 255, the most ext4 and tmpfs hold;
