@@ -22,6 +22,7 @@
 
 #include "platform/drives/drives.h"
 #include "platform/drives/drivetable.h"
+#include "platform/program/heldsignals.h"
 #include "platform/program/program.h"
 #include "privatemounts.h"
 #include "tempdir.h"
@@ -82,15 +83,18 @@ const Medium* medium_at(const std::vector<Medium>& media, const std::string& roo
     if (medium_at(removable_media(), root) != nullptr) {
         std::_Exit(3);
     }
+    // The wait must not end before the mount: a flag set just before it
+    // tells, however slowly the machine runs the threads.
+    std::atomic<bool> mounting{false};
     std::thread plug([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        mounting = true;
         mount("stick", root.c_str(), "tmpfs", 0, "size=64k");
     });
-    const auto started = std::chrono::steady_clock::now();
     const MountWait mounted = wait_for_mount_change();
-    const auto waited = std::chrono::steady_clock::now() - started;
+    const bool after = mounting;
     plug.join();
-    if (mounted.end != MountWaitEnd::Changed || waited < std::chrono::milliseconds(150)) {
+    if (mounted.end != MountWaitEnd::Changed || !after) {
         std::_Exit(4);
     }
     const auto media = removable_media();
@@ -135,6 +139,9 @@ enum class Receiver { Process, OtherThread };
                                      const std::string& witness) {
     prepare_command_line();
     remove_on_signal(incomplete);
+    // Held from here, so that the signal finds the wait however late the
+    // wait begins on a busy machine.
+    hold_ending_signals();
     std::atomic<bool> done{false};
     std::thread other([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -148,7 +155,11 @@ enum class Receiver { Process, OtherThread };
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    const MountWait wait = wait_for_mount_change();
+    // A mount elsewhere on the machine ends a wait too: wait again then.
+    MountWait wait = wait_for_mount_change();
+    while (wait.end == MountWaitEnd::Changed) {
+        wait = wait_for_mount_change();
+    }
     done = true;
     other.join();
     if (wait.end != MountWaitEnd::Interrupted || wait.signal != SIGINT ||
@@ -178,13 +189,17 @@ TEST(MountWait, AnIgnoredCtrlCLeavesTheWaitAndSigtermEndsIt) {
     const int status = in_child([] {
         // A background job's Ctrl+C: the shell has it ignored.
         signal(SIGINT, SIG_IGN);
+        hold_ending_signals();
         std::thread other([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             kill(getpid(), SIGINT);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             kill(getpid(), SIGTERM);
         });
-        const MountWait wait = wait_for_mount_change();
+        MountWait wait = wait_for_mount_change();
+        while (wait.end == MountWaitEnd::Changed) {
+            wait = wait_for_mount_change();
+        }
         other.join();
         std::_Exit(wait.end == MountWaitEnd::Interrupted ? wait.signal : 100);
     });

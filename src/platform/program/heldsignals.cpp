@@ -43,6 +43,10 @@ int hold_ending_signals() {
         state.wake_read = ends[0];
         state.wake_write = ends[1];
     }
+    if (state.holding != 0) {
+        // Held already: what came meanwhile still wakes the wait.
+        return state.wake_read;
+    }
     prepare_command_line();
     drain(state.wake_read);
     state.first = 0;

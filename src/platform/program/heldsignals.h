@@ -7,8 +7,9 @@
 namespace tandrel::platform {
 
 /// Starts holding the ending signals, the command line's handlers put in
-/// place first. Gives the descriptor that becomes readable when one arrives;
-/// -1 when none could be made, and then nothing is held.
+/// place first (while they are held already, what came meanwhile stays).
+/// Gives the descriptor that becomes readable when one arrives; -1 when
+/// none could be made, and then nothing is held.
 int hold_ending_signals();
 /// Stops holding them; gives the first that arrived meanwhile, 0 for none.
 int release_ending_signals();
