@@ -1,7 +1,8 @@
 # bash completion for tandrel                              -*- shell-script -*-
 # The commands first, then each command's options; file names for FILE, PIECE
-# and -o (directories for a cut's -o), nothing for the numbers, also after
-# --size=, --pieces= and --parity=.
+# and -o (directories for a cut's -o and for the lists of --fill and --from),
+# the size words after --size (and --size=), nothing for the numbers and the
+# name, also after --pieces=, --parity= and --name=.
 
 _tandrel() {
     local cur prev words cword split
@@ -14,7 +15,11 @@ _tandrel() {
 
     local command=${words[1]}
     case $command,$prev in
-        cut,--size | cut,--pieces | cut,--parity)
+        cut,--size)
+            COMPREPLY=($(compgen -W 'fat32 cd dvd bd' -- "$cur"))
+            return
+            ;;
+        cut,--pieces | cut,--parity | cut,--name)
             return
             ;;
         cut,-o)
@@ -29,11 +34,23 @@ _tandrel() {
 
     if [[ $cur == -* ]]; then
         case $command in
-            cut) COMPREPLY=($(compgen -W '--size --pieces --parity -o --no-checksum --checksum -f -v' -- "$cur")) ;;
-            paste) COMPREPLY=($(compgen -W '-o -f -v' -- "$cur")) ;;
+            cut) COMPREPLY=($(compgen -W '--size --pieces --fill --disks --name --parity -o --no-checksum --checksum -f -v' -- "$cur")) ;;
+            paste) COMPREPLY=($(compgen -W '--from --disks -o -f -v' -- "$cur")) ;;
         esac
         return
     fi
+
+    # The words after --fill or --from, up to the next option: directories.
+    local i
+    for ((i = cword - 1; i > 1; i--)); do
+        case ${words[i]} in
+            --fill | --from)
+                _filedir -d
+                return
+                ;;
+            -*) break ;;
+        esac
+    done
 
     case $command in
         cut | paste | list | verify | repair) _filedir ;;

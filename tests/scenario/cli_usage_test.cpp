@@ -15,12 +15,16 @@ TEST(CliUsage, HelpShowsEveryCommandAndOneLinePerOption) {
     expectquiet(r);
     for (const char* line :
          {"  tandrel cut FILE (--size SIZE | --pieces N) [--parity M] [OPTION]...\n",
-          "  tandrel paste PIECE [-o OUTPUT|-] [-f] [-v]\n", "  tandrel list PIECE\n",
+          "  tandrel cut FILE (--fill DIR... | --disks) [--parity M] [OPTION]...\n",
+          "  tandrel cut - --name NAME (--size SIZE | --fill DIR... | --disks)\n",
+          "  tandrel paste PIECE [--from DIR...] [-o OUTPUT|-] [-f] [-v]\n",
+          "  tandrel paste NAME --disks -o OUTPUT [-f]\n", "  tandrel list PIECE\n",
           "  tandrel verify PIECE\n", "  tandrel repair PIECE\n",
           "  tandrel --help | --version\n"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     }
-    for (const char* option : {"--size SIZE", "--pieces N", "--parity M", "-o DIR", "-o OUTPUT",
+    for (const char* option : {"--size SIZE", "--pieces N", "--fill DIR...", "--disks ",
+                               "--name NAME", "--from DIR...", "--parity M", "-o DIR", "-o OUTPUT",
                                "--no-checksum", "-f ", "-v ", "--help ", "--version "}) {
         EXPECT_EQ(occurrences(r.out, std::string("\n  ") + option), 1) << option;
     }

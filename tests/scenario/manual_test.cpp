@@ -102,7 +102,7 @@ std::vector<std::string> helpentries(std::string_view lead) {
 
 TEST(ManualAndHelp, SynopsisIsTheUsageThatHelpPrints) {
     const std::vector<std::string> usage = helpentries("tandrel");
-    EXPECT_EQ(usage.size(), 7u);
+    EXPECT_EQ(usage.size(), 10u);
     EXPECT_EQ(sectionlines(renderedmanual(), "SYNOPSIS"), usage);
 }
 
