@@ -7,6 +7,7 @@
 #include "pieces/erasurecode.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/recoveryseries.h"
+#include "platform/program/program.h"
 #include "util/typedpath.h"
 
 namespace tandrel::cli {
@@ -176,8 +177,10 @@ bool temporary_names(CutPlan& plan, std::int64_t& replaced) {
     return true;
 }
 
-/// Makes the name and removes it again at once.
+/// Makes the name and removes it again at once, with the ending signals
+/// held back meanwhile: a signal between the two would leave the name there.
 int try_name(const std::string& path) {
+    const SignalHold hold;
     FileHandle f;
     if (const int err = create_file(path, Replace::No, f)) {
         return err;

@@ -181,17 +181,24 @@ bool open_output(PasteRun& run) {
         return open_stdout(run.out) == 0 || failed(run, "standard output", "cannot be written");
     }
     int err = 0;
-    if (plan.replace == Replace::Yes) {
-        const std::string prefix = "." + util::last_component(plan.output) + ".";
-        err = create_temp(util::directory_of(plan.output), prefix, run.written, run.out);
-    } else {
-        err = create_file(plan.output, Replace::No, run.out);
-        run.written = err == 0 ? plan.output : std::string();
+    {
+        // A signal may come as soon as the file is there: it is then already
+        // one the signal removes.
+        const SignalHold hold;
+        if (plan.replace == Replace::Yes) {
+            const std::string prefix = "." + util::last_component(plan.output) + ".";
+            err = create_temp(util::directory_of(plan.output), prefix, run.written, run.out);
+        } else {
+            err = create_file(plan.output, Replace::No, run.out);
+            run.written = err == 0 ? plan.output : std::string();
+        }
+        if (err == 0) {
+            remove_on_signal(run.written);
+        }
     }
     if (err != 0) {
         return failed_error(run, plan.output, err);
     }
-    remove_on_signal(run.written);
     return true;
 }
 

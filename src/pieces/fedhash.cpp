@@ -1,10 +1,11 @@
 #include "pieces/fedhash.h"
 
 #include "pieces/sha256.h"
+#include "pieces/worker.h"
 
 namespace tandrel::pieces {
 
-FedHash::FedHash() : thread_([this] { run(); }) {}
+FedHash::FedHash() : thread_(start_worker([this] { run(); })) {}
 
 FedHash::~FedHash() {
     stop();

@@ -1,4 +1,5 @@
 #include "pieces/hashpool.h"
+#include "pieces/worker.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,7 +14,7 @@ HashPool::HashPool(std::vector<HashList> digests, std::size_t threads, std::size
     const std::size_t workers =
         std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(size(), 1));
     for (std::size_t i = 0; i < workers; ++i) {
-        threads_.emplace_back([this] { work(); });
+        threads_.push_back(start_worker([this] { work(); }));
     }
 }
 

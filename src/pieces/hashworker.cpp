@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "pieces/sha256.h"
+#include "pieces/worker.h"
 
 namespace tandrel::pieces {
 
@@ -36,7 +37,9 @@ HashResult hash_digest(const HashList& digest, char* buffer, const std::atomic<b
 }
 
 HashWorker::HashWorker(std::vector<HashList> digests)
-    : digests_(std::move(digests)), results_(digests_.size()), thread_([this] { run(); }) {}
+    : digests_(std::move(digests)),
+      results_(digests_.size()),
+      thread_(start_worker([this] { run(); })) {}
 
 HashWorker::~HashWorker() {
     stop();

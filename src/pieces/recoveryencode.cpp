@@ -5,6 +5,7 @@
 #include "pieces/erasurecode.h"
 #include "pieces/recoverylayout.h"
 #include "pieces/recoverypiece.h"
+#include "pieces/worker.h"
 
 namespace tandrel::pieces {
 
@@ -175,12 +176,15 @@ Fault finish_recovery(std::span<const RecoveryFile> recovery, const Manifest& ma
 
 RecoveryWorker::RecoveryWorker(std::vector<DataStretch> data, std::vector<RecoveryFile> recovery,
                                ProgressSink* progress)
-    : data_(std::move(data)), recovery_(std::move(recovery)), progress_(progress), thread_([this] {
+    : data_(std::move(data)),
+      recovery_(std::move(recovery)),
+      progress_(progress),
+      thread_(start_worker([this] {
           EncodeOptions options;
           options.progress = progress_;
           options.stop = &stopping_;
           result_ = encode_recovery(data_, recovery_, options);
-      }) {}
+      })) {}
 
 RecoveryWorker::~RecoveryWorker() {
     stop();

@@ -7,6 +7,7 @@
 #include "pieces/crc32c.h"
 #include "pieces/erasurecode.h"
 #include "pieces/recoverylayout.h"
+#include "pieces/worker.h"
 
 namespace tandrel::pieces {
 
@@ -46,13 +47,13 @@ bool in_lanes(std::span<const int> items, Work work) {
     std::atomic<bool> all{true};
     std::vector<std::thread> threads;
     for (std::size_t lane = 0; lane < lanes; ++lane) {
-        threads.emplace_back([&] {
+        threads.push_back(start_worker([&] {
             for (std::size_t i = next++; i < items.size(); i = next++) {
                 if (!work(items[i])) {
                     all = false;
                 }
             }
-        });
+        }));
     }
     for (std::thread& t : threads) {
         t.join();

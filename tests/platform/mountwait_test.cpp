@@ -137,6 +137,10 @@ enum class Receiver { Process, OtherThread };
 /// as SIGINT ends it.
 [[noreturn]] void interrupt_the_wait(Receiver receiver, const std::string& incomplete,
                                      const std::string& witness) {
+    // Where it may, the child waits in a mount namespace of its own, so that
+    // media other tests mount meanwhile do not end the wait before the
+    // signal does.
+    private_mounts();
     prepare_command_line();
     remove_on_signal(incomplete);
     // Held from here, so that the signal finds the wait however late the
@@ -187,6 +191,7 @@ TEST(MountWait, CtrlCEndsTheWaitThenTheProgramWhicheverThreadItReaches) {
 
 TEST(MountWait, AnIgnoredCtrlCLeavesTheWaitAndSigtermEndsIt) {
     const int status = in_child([] {
+        private_mounts();
         // A background job's Ctrl+C: the shell has it ignored.
         signal(SIGINT, SIG_IGN);
         hold_ending_signals();

@@ -102,6 +102,17 @@ void keep_on_signal() {
     guarded([](Incomplete& files) { files.count = 0; });
 }
 
+static_assert(sizeof(sigset_t) <= 128, "a signal mask fits the room kept for it");
+
+WorkersWithoutEndingSignals::WorkersWithoutEndingSignals() {
+    const sigset_t ending = ending_set();
+    pthread_sigmask(SIG_BLOCK, &ending, reinterpret_cast<sigset_t*>(before_));
+}
+
+WorkersWithoutEndingSignals::~WorkersWithoutEndingSignals() {
+    pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
+}
+
 SignalHold::SignalHold() {
     const sigset_t ending = ending_set();
     sigprocmask(SIG_BLOCK, &ending, nullptr);

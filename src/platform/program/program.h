@@ -49,6 +49,22 @@ void keep_on_signal();
 /// SIGHUP) for as long as it lives, so that a few steps that belong together
 /// (a new series put in the place of the old one) are never cut in two; a
 /// signal that came meanwhile acts when the hold ends. One at a time.
+/// While one lives, the threads the calling thread starts are born with the
+/// signals that end the program blocked, and never take them: they always
+/// reach the thread that holds them back (SignalHold) while it makes a
+/// file, so no file it made is left behind unnoticed. Nests, and puts back
+/// the calling thread's own mask when it goes.
+class WorkersWithoutEndingSignals {
+  public:
+    WorkersWithoutEndingSignals();
+    ~WorkersWithoutEndingSignals();
+    WorkersWithoutEndingSignals(const WorkersWithoutEndingSignals&) = delete;
+    WorkersWithoutEndingSignals& operator=(const WorkersWithoutEndingSignals&) = delete;
+
+  private:
+    alignas(alignof(long)) unsigned char before_[128];  ///< the caller's signal mask (a sigset_t)
+};
+
 class SignalHold {
   public:
     SignalHold();
