@@ -70,7 +70,7 @@ std::string date_text(const FileDate& date) {
 /// A drive of the drive list: where it is mounted, its free space and size.
 void drive_panel(Panel& panel, std::string_view name) {
     const int drive = drivenum(name.empty() ? '\0' : name.front());
-    const std::string root = dos_driveroot(drive);
+    const std::string root = dos_drive_root(drive);
     if (root.empty()) {
         return;
     }

@@ -50,7 +50,7 @@ std::string DiskCutMedia::refusal(const Medium& medium, std::int64_t least) cons
     if (source_device_ != 0 && medium.device == source_device_) {
         return "holds the source: insert another";
     }
-    if (medium.readonly) {
+    if (medium.read_only) {
         return "is read-only: insert another";
     }
     for (const Done& d : done_) {

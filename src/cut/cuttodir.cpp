@@ -73,7 +73,7 @@ bool names_allowed(std::string_view destination, const HeldSource& source,
 /// file the destination's drive holds; otherwise the refusal.
 bool pieces_fit(std::string_view destination, const CutLayout& layout) {
     const int drive = destination.empty() ? 0 : drivenum(destination.front());
-    const std::int64_t largest_file = dos_maxfilesize(drive);
+    const std::int64_t largest_file = dos_max_file_size(drive);
     if (pieces_fit_file_system(layout, largest_file)) {
         return true;
     }

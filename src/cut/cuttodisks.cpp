@@ -48,8 +48,8 @@ struct DiskRoom {
     std::int64_t usable = 0;
 };
 DiskRoom disk_room(std::int64_t freebytes) {
-    const std::int64_t fit = dos_largestfit(DriveNumber, freebytes);
-    const std::int64_t largest_file = dos_maxfilesize(DriveNumber);
+    const std::int64_t fit = dos_largest_fit(DriveNumber, freebytes);
+    const std::int64_t largest_file = dos_max_file_size(DriveNumber);
     return {disk_piece_room(freebytes, fit, largest_file),
             disk_usable(freebytes, fit, largest_file)};
 }

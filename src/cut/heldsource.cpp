@@ -70,7 +70,7 @@ bool not_the_source(const HeldSource& source, std::string_view piecename) {
 }
 
 bool not_on_drive(const HeldSource& source, int drive, char letter) {
-    if (drive < 1 || dos_driveholding(source.host_path) != drive) {
+    if (drive < 1 || dos_drive_holding(source.host_path) != drive) {
         return true;
     }
     refuse("Error: " + SourcePath + " lies on drive " + std::string(1, letter) + ": itself!",

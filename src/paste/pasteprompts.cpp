@@ -124,7 +124,7 @@ bool on_disk_drive(const std::string& dir) {
     if (!dir.empty() && drivenum(dir.front()) == DriveNumber) {
         return true;
     }
-    const std::string root = dos_driveroot(DriveNumber);
+    const std::string root = dos_drive_root(DriveNumber);
     const HostPath host = dos_storedpath(dir);
     if (root.empty() || host.error != 0) {
         return false;

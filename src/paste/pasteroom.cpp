@@ -32,7 +32,7 @@ std::string with_drive(const std::string& dir) {
 /// bytes; otherwise says so, naming the largest file it holds, waits for
 /// ENTER and ends the program with exit code 0.
 void check_largest_file(const std::string& destination, std::int64_t bigsize) {
-    const std::int64_t largestfile = dos_maxfilesize(drivenum(destination.front()));
+    const std::int64_t largestfile = dos_max_file_size(drivenum(destination.front()));
     if (file_fits_file_system(bigsize, largestfile)) {
         return;
     }

@@ -189,7 +189,7 @@ std::int64_t piece_file_room(const platform::Space& space) {
     if (space.free < 0) {
         return 0;
     }
-    const std::int64_t fit = platform::mappedfit(space.free, space.map_block);
+    const std::int64_t fit = platform::mapped_fit(space.free, space.map_block);
     const std::int64_t room = disk_piece_room(space.free, fit, space.largest_file);
     return room >= 1 ? room + HeaderBytes : 0;
 }

@@ -25,7 +25,7 @@ std::string readall(DosFile& f, std::size_t size) {
     return data;
 }
 
-int writeall(DosFile& f, std::string_view data) {
+int write_all(DosFile& f, std::string_view data) {
     std::int64_t done = 0;
     return dos_blockwrite(f, data.data(), static_cast<std::int64_t>(data.size()), done);
 }
@@ -69,7 +69,7 @@ TEST_F(DosFileTest, WriteProtectedDriveReadsButNeverWrites) {
     DosFile f;
     ASSERT_EQ(dos_open_readwrite(f, "B:\\PIECE.PR1", 1), 0);
     EXPECT_EQ(readall(f, 100), "piece data");
-    EXPECT_EQ(writeall(f, "x"), ErrWriteProtected);
+    EXPECT_EQ(write_all(f, "x"), ErrWriteProtected);
     EXPECT_EQ(dos_close(f), 0);
     EXPECT_EQ(dos_create(f, "B:\\PIECE.PR1", 1), ErrWriteProtected);
     EXPECT_EQ(dos_create(f, "B:\\deleteme.tmp", 128, Links::Refuse), ErrWriteProtected);
@@ -115,11 +115,11 @@ TEST_F(DosFileTest, BufferStaysCoherentAcrossSeeksAndSwitches) {
     std::int64_t n = 0;
     ASSERT_EQ(dos_open_readwrite(f, "A:\\ABC.TXT", 1), 0);
     EXPECT_EQ(readall(f, 3), "abc");
-    EXPECT_EQ(writeall(f, "XY"), 0);
+    EXPECT_EQ(write_all(f, "XY"), 0);
     EXPECT_EQ(dos_position(f, n), 0);
     EXPECT_EQ(n, 5);
     EXPECT_EQ(readall(f, 10), "f");
-    EXPECT_EQ(writeall(f, "gh"), 0);
+    EXPECT_EQ(write_all(f, "gh"), 0);
     EXPECT_EQ(dos_size(f, n), 0);
     EXPECT_EQ(n, 8) << "pending writes count";
     EXPECT_EQ(dos_seek(f, 0), 0);
@@ -136,7 +136,7 @@ TEST_F(DosFileTest, LargeFileThroughTheBufferMatchesTheData) {
     DosFile f;
     ASSERT_EQ(dos_create(f, "A:\\BIG.DAT", 1), 0);
     for (std::size_t at = 0; at < data.size(); at += 8191) {
-        ASSERT_EQ(writeall(f, std::string_view(data).substr(at, 8191)), 0);
+        ASSERT_EQ(write_all(f, std::string_view(data).substr(at, 8191)), 0);
     }
     std::int64_t size = 0;
     EXPECT_EQ(dos_size(f, size), 0);
@@ -144,11 +144,11 @@ TEST_F(DosFileTest, LargeFileThroughTheBufferMatchesTheData) {
     ASSERT_EQ(dos_seek(f, 300001), 0);
     EXPECT_EQ(readall(f, 8191), data.substr(300001, 8191));
     ASSERT_EQ(dos_seek(f, 5), 0);
-    EXPECT_EQ(writeall(f, "12345"), 0);
+    EXPECT_EQ(write_all(f, "12345"), 0);
     data.replace(5, 5, "12345");
     ASSERT_EQ(dos_seek(f, 0), 0);
     EXPECT_EQ(readall(f, data.size() + 10), data);
-    EXPECT_EQ(writeall(f, "tail"), 0);
+    EXPECT_EQ(write_all(f, "tail"), 0);
     EXPECT_EQ(dos_close(f), 0);
     EXPECT_TRUE(readbytes(host("BIG.DAT")) == data + "tail");
 }

@@ -22,10 +22,10 @@ TEST(MountDrives, RemovableMountPointsTakeTheLettersInOrder) {
         "/dev/sde1 /mnt/backup ext4 rw 0 0\n"
         "/dev/sdh1 /home/media ext4 rw 0 0\n";
     DriveLetters letters;
-    const auto table = mountdrives(mounts, letters);
+    const auto table = mount_drives(mounts, letters);
     std::vector<std::tuple<char, std::string, bool>> seen;
     for (const Drive& d : table) {
-        seen.emplace_back(d.letter, d.root, d.readonly);
+        seen.emplace_back(d.letter, d.root, d.read_only);
     }
     const std::vector<std::tuple<char, std::string, bool>> expected = {
         {'C', "/", false},
@@ -45,7 +45,7 @@ std::string lettersof(const std::vector<std::string>& points, DriveLetters& lett
         mounts += "/dev/sdx " + point + " vfat rw 0 0\n";
     }
     std::string seen;
-    for (const Drive& d : mountdrives(mounts, letters)) {
+    for (const Drive& d : mount_drives(mounts, letters)) {
         if (d.letter != 'C') {
             seen += (seen.empty() ? "" : " ") + std::string(1, d.letter) + "=" + d.root;
         }
@@ -150,7 +150,7 @@ TEST_F(DriveTest, AFileLiesOnTheDriveOfTheLongestRootHoldingIt) {
         {"outside every drive", "/", -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dos_driveholding(c.path), c.drive) << c.what;
+        EXPECT_EQ(dos_drive_holding(c.path), c.drive) << c.what;
     }
 }
 

@@ -129,16 +129,16 @@ TEST_F(FileIdentity, AStoredPathSpellsEveryNameAsItsDirectoryStoresIt) {
 
 TEST_F(FileIdentity, LargestFileIsTheDrivesCapAndTheProcessLimit) {
     drives({TestDrive{'A', root, -1, false, -1}, TestDrive{'B', root, -1, false, 4294967295}});
-    EXPECT_EQ(dos_maxfilesize(1), -1);
-    EXPECT_EQ(dos_maxfilesize(2), 4294967295);
-    EXPECT_EQ(dos_maxfilesize(4), -1) << "no drive D:";
+    EXPECT_EQ(dos_max_file_size(1), -1);
+    EXPECT_EQ(dos_max_file_size(2), 4294967295);
+    EXPECT_EQ(dos_max_file_size(4), -1) << "no drive D:";
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit limited = before;
     limited.rlim_cur = 5000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::int64_t a = dos_maxfilesize(1);
-    const std::int64_t b = dos_maxfilesize(2);
+    const std::int64_t a = dos_max_file_size(1);
+    const std::int64_t b = dos_max_file_size(2);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
     EXPECT_EQ(a, 5000);
     EXPECT_EQ(b, 5000);

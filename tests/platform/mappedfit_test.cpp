@@ -11,7 +11,7 @@ namespace {
 TEST(MappedFit, TableOfFreeSpacesAndBlockSizes) {
     struct Case {
         std::int64_t free;
-        std::int64_t mapblock;
+        std::int64_t map_block;
         std::int64_t fit;
     };
     const Case cases[] = {
@@ -37,7 +37,7 @@ TEST(MappedFit, TableOfFreeSpacesAndBlockSizes) {
         {6564864, 1024, 6530048},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mappedfit(c.free, c.mapblock), c.fit) << c.free << " free, " << c.mapblock;
+        EXPECT_EQ(mapped_fit(c.free, c.map_block), c.fit) << c.free << " free, " << c.map_block;
     }
 }
 
@@ -47,10 +47,10 @@ TEST(MappedFit, EveryFitHoldsItsExt2MapAndWastesLittle) {
         std::int64_t before = 0;
         for (std::int64_t blocks = 0; blocks <= 3 * per * per / 2; blocks += 7) {
             SCOPED_TRACE(std::to_string(blocks) + " blocks of " + std::to_string(block));
-            const std::int64_t fit = mappedfit(blocks * block, block);
+            const std::int64_t fit = mapped_fit(blocks * block, block);
             ASSERT_EQ(fit % block, 0);
             const std::int64_t data = fit / block;
-            ASSERT_LE(data + ext2mapblocks(data, per), blocks);
+            ASSERT_LE(data + ext2_map_blocks(data, per), blocks);
             ASSERT_GE(data, before);
             // No more than the map's own blocks, and a few, are left unused.
             ASSERT_LE(blocks - data, blocks / per + 2 + 12);
@@ -71,7 +71,7 @@ TEST(Ext2MapBlocks, CountsSingleDoubleAndTripleIndirectBlocks) {
         {268 + 65536 + 1, 261},
     };
     for (const auto& [data, map] : cases) {
-        EXPECT_EQ(ext2mapblocks(data, 256), map) << data;
+        EXPECT_EQ(ext2_map_blocks(data, 256), map) << data;
     }
 }
 
@@ -81,11 +81,11 @@ TEST_F(LargestFit, FollowsTheDrivesMapBlockSize) {
     drives({TestDrive{'A', root, 1000000, false, -1, -1},
             TestDrive{'B', host("b"), 1000000, false, -1, 1024}});
     fs::create_directories(host("b"));
-    EXPECT_EQ(dos_largestfit(1, 999950), 999950);
-    EXPECT_EQ(dos_largestfit(2, 999950), mappedfit(999950, 1024));
-    EXPECT_LT(dos_largestfit(2, 999950), 999950 - 1024 * 4);
-    EXPECT_EQ(dos_largestfit(2, -1), -1);
-    EXPECT_EQ(dos_largestfit(26, 5000), 5000);
+    EXPECT_EQ(dos_largest_fit(1, 999950), 999950);
+    EXPECT_EQ(dos_largest_fit(2, 999950), mapped_fit(999950, 1024));
+    EXPECT_LT(dos_largest_fit(2, 999950), 999950 - 1024 * 4);
+    EXPECT_EQ(dos_largest_fit(2, -1), -1);
+    EXPECT_EQ(dos_largest_fit(26, 5000), 5000);
 }
 
 }  // namespace

@@ -42,21 +42,21 @@ const Drive* stick(const std::vector<Drive>& table) {
         std::fputs("no mount namespace\n", stderr);
         std::_Exit(2);
     }
-    if (stick(mounteddrives()) != nullptr) {
+    if (stick(mounted_drives()) != nullptr) {
         std::_Exit(3);
     }
     if (mount("stick", "/mnt/stick", "tmpfs", MS_RDONLY, "size=64k") != 0) {
         std::_Exit(2);
     }
-    const auto mounted = mounteddrives();
+    const auto mounted = mounted_drives();
     const Drive* drive = stick(mounted);
-    if (drive == nullptr || !drive->readonly) {
+    if (drive == nullptr || !drive->read_only) {
         std::_Exit(4);
     }
     if (umount("/mnt/stick") != 0) {
         std::_Exit(2);
     }
-    std::_Exit(stick(mounteddrives()) == nullptr ? 0 : 5);
+    std::_Exit(stick(mounted_drives()) == nullptr ? 0 : 5);
 }
 
 TEST(MountTableDeathTest, AMediumAndItsRemovalAreSeenAtOnce) {

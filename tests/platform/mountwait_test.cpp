@@ -42,7 +42,7 @@ TEST(RemovableMounts, TheRemovableRootsInTableOrderEachOnce) {
         "/dev/sdg1 /home/media ext4 rw 0 0\n";
     std::vector<std::pair<std::string, bool>> seen;
     for (const RemovableMount& m : removable_mounts(mounts)) {
-        seen.emplace_back(m.root, m.readonly);
+        seen.emplace_back(m.root, m.read_only);
     }
     const std::vector<std::pair<std::string, bool>> expected = {
         {"/media/ann/MY STICK", true}, {"/mnt/backup", false}, {"/run/media/bob/CARD", false}};

@@ -12,23 +12,23 @@ namespace {
 
 TEST(FaultMapBlocks, DiskCutPieceFitsBesideTheBlockMapAndTheCutGoesOn) {
     struct Case {
-        std::int64_t mapblock;            ///< -1: a map kept apart, as on FAT
+        std::int64_t map_block;           ///< -1: a map kept apart, as on FAT
         std::vector<std::size_t> pieces;  ///< data bytes of pieces 1, 2, 3
     };
     // 100000 bytes free on every disk; with ext2's map in 1 KiB blocks a file
     // of 97 whole blocks holds 87 of data: 10 are kept for the bound of its map.
     const Case cases[] = {{-1, {99950, 99950, 50100}}, {1024, {89073, 89073, 71854}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("map block " + std::to_string(c.mapblock));
+        SCOPED_TRACE("map block " + std::to_string(c.map_block));
         TempDir tmp;
         Scenario s = withsource(tmp, 250000);
-        s.drive('A', tmp.dir("D1"), 100000, false, -1, c.mapblock);
+        s.drive('A', tmp.dir("D1"), 100000, false, -1, c.map_block);
         startcut(s, "C:\\SRC.DAT", '1');
         diskdrive(s, 'A', "");
         for (int n = 1; n <= 3; ++n) {
             s.expect(n == 1 ? "Insert new disk and push <<ENTER>>"
                             : "Insert new disk and <<ENTER>>");
-            s.drive('A', tmp.dir("D" + std::to_string(n)), 100000, false, -1, c.mapblock);
+            s.drive('A', tmp.dir("D" + std::to_string(n)), 100000, false, -1, c.map_block);
             s.line("");
             s.expect(n == 1 ? "Number of bytes free on drive A: 100000\n"
                             : "bytes free on disk drive: 100000\n");

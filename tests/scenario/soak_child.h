@@ -109,7 +109,7 @@ class PipeChild : public Child {
         }
         set_.clear();
         for (const auto& [letter, entry] : table) {
-            s_.drive(letter, entry.dir, entry.capacity, entry.readonly);
+            s_.drive(letter, entry.dir, entry.capacity, entry.read_only);
             set_.push_back(letter);
         }
     }

@@ -465,7 +465,7 @@ class Storm {
     void saveprotected() {
         const auto a = table_.find('A');
         protected_.reset();
-        if (a != table_.end() && a->second.readonly) {
+        if (a != table_.end() && a->second.read_only) {
             protected_ = {a->second.dir, snapshot(a->second.dir)};
         }
     }

@@ -36,7 +36,7 @@ struct Entry {
 /// Every path below a directory, relative to it.
 using Snapshot = std::map<std::string, Entry>;
 
-inline Entry entryof(const fs::path& path) {
+inline Entry entry_of(const fs::path& path) {
     Entry entry;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -56,7 +56,7 @@ inline Entry entryof(const fs::path& path) {
 /// Everything below `dir` (and `dir` itself as ""), leaving out the subtrees `skip`.
 inline Snapshot snapshot(const fs::path& dir, const std::vector<fs::path>& skip = {}) {
     Snapshot shot;
-    shot[""] = entryof(dir);
+    shot[""] = entry_of(dir);
     std::error_code err;
     for (auto it = fs::recursive_directory_iterator(dir, err); !err && it != fs::end(it);
          it.increment(err)) {
@@ -64,7 +64,7 @@ inline Snapshot snapshot(const fs::path& dir, const std::vector<fs::path>& skip 
             it.disable_recursion_pending();
             continue;
         }
-        shot[fs::relative(it->path(), dir).string()] = entryof(it->path());
+        shot[fs::relative(it->path(), dir).string()] = entry_of(it->path());
     }
     return shot;
 }

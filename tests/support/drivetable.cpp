@@ -13,8 +13,8 @@ void writedrivetable(const std::filesystem::path& file, const DriveTable& table,
         std::ofstream out(aside, std::ios::trunc);
         const auto line = [&out](char letter, const DriveEntry& entry) {
             out << letter << '\t' << entry.dir.string() << '\t' << entry.capacity << '\t'
-                << (entry.readonly ? 1 : 0) << '\t' << entry.largestfile << '\t' << entry.mapblock
-                << '\n';
+                << (entry.read_only ? 1 : 0) << '\t' << entry.largest_file << '\t'
+                << entry.map_block << '\n';
         };
         for (const auto& [letter, entry] : table) {
             line(letter, entry);

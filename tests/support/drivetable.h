@@ -12,9 +12,9 @@
 struct DriveEntry {
     std::filesystem::path dir;
     std::int64_t capacity = -1;
-    bool readonly = false;
-    std::int64_t largestfile = -1;
-    std::int64_t mapblock = -1;
+    bool read_only = false;
+    std::int64_t largest_file = -1;
+    std::int64_t map_block = -1;
 };
 /// The drives by their upper-case letters.
 using DriveTable = std::map<char, DriveEntry>;

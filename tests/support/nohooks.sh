@@ -1,7 +1,7 @@
 #!/bin/sh
 # Fails when the shipped executable holds test code: a symbol with "test" or
 # "Test" in its name (set_test_drives, con_use_test_io, TestDrive, ...), a
-# routine of the test drive table or console (readtablefile, storedbytes,
+# routine of the test drive table or console (read_table_file, stored_bytes,
 # testio), the name of the test table's environment variable, or any use of
 # the environment at all (the program reads none). The runtime of a
 # sanitizer build brings its own symbols and reads its options from the
@@ -14,7 +14,7 @@ symbols=$(nm -C "$exe") || { echo "nohooks: nm cannot read $exe" >&2; exit 2; }
 [ -n "$symbols" ] || { echo "nohooks: $exe has no symbols to check" >&2; exit 2; }
 found=0
 runtime='__(sanitizer|asan|ubsan|lsan|sancov|interception)|fuzzer::'
-hooks=$(printf '%s\n' "$symbols" | grep -E '[Tt]est|readtablefile|storedbytes' | grep -Ev "$runtime" || true)
+hooks=$(printf '%s\n' "$symbols" | grep -E '[Tt]est|read_table_file|stored_bytes' | grep -Ev "$runtime" || true)
 if [ -n "$hooks" ]; then
     echo "nohooks: $exe holds test symbols:"
     printf '%s\n' "$hooks"

@@ -278,19 +278,20 @@ Scenario::Scenario(Scenario&& other) noexcept : s_(other.s_) {
 }
 
 void Scenario::drive(char letter, const fs::path& dir, std::int64_t capacity, bool readonly,
-                     std::int64_t largestfile, std::int64_t mapblock) {
+                     std::int64_t largest_file, std::int64_t map_block) {
     if (!s_->testexe) {
         ADD_FAILURE() << "drive() needs a scenario of Scenario::withDrives()";
         return;
     }
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    s_->drives[upper] = DriveEntry{cleanpath(dir), capacity, readonly, largestfile, mapblock};
+    s_->drives[upper] = DriveEntry{cleanpath(dir), capacity, readonly, largest_file, map_block};
     s_->writetable();
-    s_->note("drive " + std::string(1, upper) + ": = " + cleanpath(dir).string() +
-             (capacity >= 0 ? ", " + std::to_string(capacity) + " bytes" : "") +
-             (readonly ? ", write-protected" : "") +
-             (largestfile >= 0 ? ", files up to " + std::to_string(largestfile) + " bytes" : "") +
-             (mapblock >= 0 ? ", block map in " + std::to_string(mapblock) + "-byte blocks" : ""));
+    s_->note(
+        "drive " + std::string(1, upper) + ": = " + cleanpath(dir).string() +
+        (capacity >= 0 ? ", " + std::to_string(capacity) + " bytes" : "") +
+        (readonly ? ", write-protected" : "") +
+        (largest_file >= 0 ? ", files up to " + std::to_string(largest_file) + " bytes" : "") +
+        (map_block >= 0 ? ", block map in " + std::to_string(map_block) + "-byte blocks" : ""));
 }
 
 void Scenario::mount(const fs::path& dir, std::int64_t capacity) {

@@ -56,7 +56,7 @@ class Scenario {
     /// block size of an ext2-like block map kept in data blocks (-1: none).
     /// Takes effect at the program's next drive query.
     void drive(char letter, const fs::path& dir, std::int64_t capacity = -1, bool readonly = false,
-               std::int64_t largestfile = -1, std::int64_t mapblock = -1);
+               std::int64_t largest_file = -1, std::int64_t map_block = -1);
     /// Test executable only: the directory `dir` (a medium of `capacity`
     /// bytes, -1: the host's own) is mounted as the next medium of the mount
     /// table, and the program gives it its letter; `unmount` takes it away.

@@ -5,7 +5,7 @@
 
 namespace fs = std::filesystem;
 
-std::int64_t storedbytes(const std::string& dir) {
+std::int64_t stored_bytes(const std::string& dir) {
     std::int64_t total = 0;
     std::error_code error;
     fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error);

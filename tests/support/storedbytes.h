@@ -6,4 +6,4 @@
 
 /// The sum of the sizes of the regular files below `dir`, at any depth
 /// (symbolic links are not followed); 0 when it cannot be read.
-std::int64_t storedbytes(const std::string& dir);
+std::int64_t stored_bytes(const std::string& dir);

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "platform/dos/lettercase.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/drives/driveseam.h"
-#include "platform/drives/hostpath.h"
 #include "platform/program/program.h"
 #include "storedbytes.h"
 
@@ -22,8 +22,8 @@ namespace {
 struct TableDrive {
     Drive drive;
     std::int64_t capacity = -1;
-    std::int64_t largestfile = -1;
-    std::int64_t mapblock = -1;
+    std::int64_t largest_file = -1;
+    std::int64_t map_block = -1;
 };
 
 /// The drive table tests put in place of the host's.
@@ -34,63 +34,63 @@ struct TestTable {
 };
 
 /// The table named by TANDREL_TEST_DRIVES, when it is set.
-TestTable fromenvironment() {
+TestTable from_environment() {
     TestTable table;
     if (const char* file = std::getenv("TANDREL_TEST_DRIVES"); file != nullptr && *file != '\0') {
         table.active = true;
-        table.file = hostabsolute(file);
+        table.file = host_absolute(file);
     }
     return table;
 }
 
-TestTable& testtable() {
-    static TestTable table = fromenvironment();
+TestTable& test_table() {
+    static TestTable table = from_environment();
     return table;
 }
 
 /// The directory with its links resolved, as the working directory reads;
 /// a directory that is not there (no medium) as written.
-std::string rootof(const std::string& directory) {
+std::string root_of(const std::string& directory) {
     char resolved[PATH_MAX];
     return realpath(directory.c_str(), resolved) != nullptr ? std::string(resolved)
-                                                            : hostabsolute(directory);
+                                                            : host_absolute(directory);
 }
 
-TableDrive drivefrom(const TestDrive& test) {
+TableDrive drive_from(const TestDrive& test) {
     const char letter = static_cast<char>(asciiupper(std::string(1, test.letter))[0]);
-    return {Drive{letter, rootof(test.directory), test.readonly}, test.capacity, test.largestfile,
-            test.mapblock};
+    return {Drive{letter, root_of(test.directory), test.read_only}, test.capacity,
+            test.largest_file, test.map_block};
 }
 
-std::int64_t bytesfield(const std::string& field) {
+std::int64_t bytes_field(const std::string& field) {
     return field.empty() ? -1 : std::strtoll(field.c_str(), nullptr, 10);
 }
 
 /// One line of the table file: letter, TAB, directory, TAB, capacity, TAB,
 /// 0 or 1, TAB, largest file, TAB, map block size.
-bool parseline(const std::string& line, TestDrive& drive) {
+bool parse_line(const std::string& line, TestDrive& drive) {
     std::istringstream in(line);
-    std::string letter, directory, capacity, readonly, largestfile, mapblock;
+    std::string letter, directory, capacity, readonly, largest_file, map_block;
     if (!std::getline(in, letter, '\t') || letter.size() != 1 ||
         !std::getline(in, directory, '\t') || directory.empty()) {
         return false;
     }
     std::getline(in, capacity, '\t');
     std::getline(in, readonly, '\t');
-    std::getline(in, largestfile, '\t');
-    std::getline(in, mapblock, '\t');
+    std::getline(in, largest_file, '\t');
+    std::getline(in, map_block, '\t');
     drive.letter = letter[0];
     drive.directory = directory;
-    drive.capacity = bytesfield(capacity);
-    drive.readonly = !readonly.empty() && readonly[0] == '1';
-    drive.largestfile = bytesfield(largestfile);
-    drive.mapblock = bytesfield(mapblock);
+    drive.capacity = bytes_field(capacity);
+    drive.read_only = !readonly.empty() && readonly[0] == '1';
+    drive.largest_file = bytes_field(largest_file);
+    drive.map_block = bytes_field(map_block);
     return true;
 }
 
 /// The media of the file without a letter get theirs as the platform gives
 /// mounted media their letters, stable for as long as the program runs.
-void lettermedia(std::vector<TableDrive>& drives) {
+void letter_media(std::vector<TableDrive>& drives) {
     static DriveLetters letters;
     std::string taken;
     std::vector<Drive> media;
@@ -104,39 +104,39 @@ void lettermedia(std::vector<TableDrive>& drives) {
         }
     }
     std::erase_if(drives, [](const TableDrive& entry) { return entry.drive.letter == '*'; });
-    for (const Drive& drive : giveletters(media, letters, taken)) {
+    for (const Drive& drive : give_letters(media, letters, taken)) {
         for (const TableDrive& entry : unlettered) {
             if (entry.drive.root == drive.root) {
-                drives.push_back({drive, entry.capacity, entry.largestfile, entry.mapblock});
+                drives.push_back({drive, entry.capacity, entry.largest_file, entry.map_block});
             }
         }
     }
 }
 
-std::vector<TableDrive> readtablefile(const std::string& file) {
+std::vector<TableDrive> read_table_file(const std::string& file) {
     std::vector<TableDrive> drives;
     std::ifstream in(file);
     TestDrive drive;
     for (std::string line; std::getline(in, line);) {
-        if (parseline(line, drive)) {
-            drives.push_back(drivefrom(drive));
+        if (parse_line(line, drive)) {
+            drives.push_back(drive_from(drive));
         }
     }
-    lettermedia(drives);
+    letter_media(drives);
     return drives;
 }
 
 /// The table as it is now.
-std::vector<TableDrive> tabledrives() {
-    const TestTable& table = testtable();
-    return table.file.empty() ? table.drives : readtablefile(table.file);
+std::vector<TableDrive> table_drives() {
+    const TestTable& table = test_table();
+    return table.file.empty() ? table.drives : read_table_file(table.file);
 }
 
 /// The table's own entry for `drive`: its capacity, largest file and map
 /// block size, -1 each for the host's own (or no table).
-TableDrive entryof(const Drive& drive) {
-    if (testtable().active) {
-        for (const TableDrive& entry : tabledrives()) {
+TableDrive entry_of(const Drive& drive) {
+    if (test_table().active) {
+        for (const TableDrive& entry : table_drives()) {
             if (entry.drive.letter == drive.letter && entry.drive.root == drive.root) {
                 return entry;
             }
@@ -145,22 +145,23 @@ TableDrive entryof(const Drive& drive) {
     return {drive, -1, -1, -1};
 }
 
-std::int64_t ceildiv(std::int64_t a, std::int64_t b) {
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
     return (a + b - 1) / b;
 }
 
 /// The bytes a file of `size` bytes takes on `entry`'s medium: its bytes and,
 /// with a map block size, its indirect blocks.
-std::int64_t takenbytes(const TableDrive& entry, std::int64_t size) {
-    if (entry.mapblock <= 0) {
+std::int64_t taken_bytes(const TableDrive& entry, std::int64_t size) {
+    if (entry.map_block <= 0) {
         return size;
     }
-    return size + entry.mapblock * ext2mapblocks(ceildiv(size, entry.mapblock), entry.mapblock / 4);
+    return size +
+           entry.map_block * ext2_map_blocks(ceil_div(size, entry.map_block), entry.map_block / 4);
 }
 
 }  // namespace
 
-std::int64_t ext2mapblocks(std::int64_t data, std::int64_t per) {
+std::int64_t ext2_map_blocks(std::int64_t data, std::int64_t per) {
     std::int64_t rest = data - 12;
     if (rest <= 0) {
         return 0;
@@ -170,28 +171,28 @@ std::int64_t ext2mapblocks(std::int64_t data, std::int64_t per) {
     if (rest <= 0) {
         return blocks;
     }
-    blocks += 1 + ceildiv(std::min(rest, per * per), per);
+    blocks += 1 + ceil_div(std::min(rest, per * per), per);
     rest -= per * per;
     if (rest <= 0) {
         return blocks;
     }
-    return blocks + 1 + ceildiv(rest, per * per) + ceildiv(rest, per);
+    return blocks + 1 + ceil_div(rest, per * per) + ceil_div(rest, per);
 }
 
 void set_test_drives(std::vector<TestDrive> drives) {
-    TestTable& table = testtable();
+    TestTable& table = test_table();
     table.active = true;
     table.file.clear();
     table.drives.clear();
     for (const TestDrive& drive : drives) {
-        table.drives.push_back(drivefrom(drive));
+        table.drives.push_back(drive_from(drive));
     }
 }
 
 void set_test_drive_file(std::string path) {
-    TestTable& table = testtable();
+    TestTable& table = test_table();
     table.active = true;
-    table.file = hostabsolute(path);
+    table.file = host_absolute(path);
     table.drives.clear();
 }
 
@@ -199,51 +200,51 @@ void set_test_drive_file(std::string path) {
 
 namespace tandrel::platform {
 
-std::vector<Drive> drivetable() {
-    if (!testtable().active) {
-        return mounteddrives();
+std::vector<Drive> drive_table() {
+    if (!test_table().active) {
+        return mounted_drives();
     }
     std::vector<Drive> drives;
-    for (const TableDrive& entry : tabledrives()) {
+    for (const TableDrive& entry : table_drives()) {
         drives.push_back(entry.drive);
     }
     return drives;
 }
 
-DriveSpace drivespace(const Drive& drive) {
-    DriveSpace space = hostspace(drive.root);
-    const TableDrive entry = entryof(drive);
+DriveSpace drive_space(const Drive& drive) {
+    DriveSpace space = host_space(drive.root);
+    const TableDrive entry = entry_of(drive);
     if (space.size < 0) {
         return space;
     }
-    if (entry.largestfile >= 0) {
-        space.largestfile = entry.largestfile;
+    if (entry.largest_file >= 0) {
+        space.largest_file = entry.largest_file;
     }
-    if (testtable().active) {
+    if (test_table().active) {
         // A drive of the table maps its files as its own column says, not as
         // the host's file system under its directory does.
-        space.mapblock = entry.mapblock;
+        space.map_block = entry.map_block;
     }
     if (entry.capacity >= 0) {
-        space.free = std::max<std::int64_t>(0, entry.capacity - storedbytes(drive.root));
+        space.free = std::max<std::int64_t>(0, entry.capacity - stored_bytes(drive.root));
         space.size = entry.capacity;
     }
     return space;
 }
 
-int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
-            std::size_t& stored) {
-    const TableDrive entry = entryof(drive);
+int drive_write(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
+                std::size_t& stored) {
+    const TableDrive entry = entry_of(drive);
     struct stat st {};
     if (entry.capacity < 0 || fstat(fd, &st) != 0) {
-        return writeall(fd, offset, data, size, stored);
+        return write_all(fd, offset, data, size, stored);
     }
     // Only what leaves the stored bytes, and the file's map, within the
     // capacity reaches the file.
     const auto now = static_cast<std::int64_t>(st.st_size);
-    const std::int64_t room = std::max<std::int64_t>(0, entry.capacity - storedbytes(drive.root));
+    const std::int64_t room = std::max<std::int64_t>(0, entry.capacity - stored_bytes(drive.root));
     const auto takes = [&](std::int64_t count) {
-        return takenbytes(entry, std::max(now, offset + count)) - now <= room;
+        return taken_bytes(entry, std::max(now, offset + count)) - now <= room;
     };
     std::int64_t low = 0;
     std::int64_t high = static_cast<std::int64_t>(size);
@@ -256,13 +257,13 @@ int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, s
         }
     }
     const auto fits = static_cast<std::size_t>(low);
-    const int err = writeall(fd, offset, data, fits, stored);
+    const int err = write_all(fd, offset, data, fits, stored);
     return err != 0 ? err : stored < size ? ENOSPC : 0;
 }
 
-bool directcopy(const Drive& drive) {
+bool direct_copy(const Drive& drive) {
     // A copy inside the host would pass by the capacity.
-    return entryof(drive).capacity < 0;
+    return entry_of(drive).capacity < 0;
 }
 
 }  // namespace tandrel::platform

@@ -20,16 +20,16 @@
 /// A drive of the test table: a host directory standing for a drive letter.
 struct TestDrive {
     char letter = 'A';
-    std::string directory;          ///< host directory that is the drive's root
-    std::int64_t capacity = -1;     ///< bytes the medium holds, -1 for the host's own
-    bool readonly = false;          ///< write-protected medium
-    std::int64_t largestfile = -1;  ///< the largest file it holds, -1 for no cap of its own
-    std::int64_t mapblock = -1;     ///< block size of a map kept in data blocks, -1 for none
+    std::string directory;           ///< host directory that is the drive's root
+    std::int64_t capacity = -1;      ///< bytes the medium holds, -1 for the host's own
+    bool read_only = false;          ///< write-protected medium
+    std::int64_t largest_file = -1;  ///< the largest file it holds, -1 for no cap of its own
+    std::int64_t map_block = -1;     ///< block size of a map kept in data blocks, -1 for none
 };
 
 /// The indirect blocks ext2 gives a file of `data` blocks, `per` block
 /// numbers to a block: 12 direct, then single, double and triple indirect.
-std::int64_t ext2mapblocks(std::int64_t data, std::int64_t per);
+std::int64_t ext2_map_blocks(std::int64_t data, std::int64_t per);
 
 /// The drive table becomes `drives` (C: included if listed).
 void set_test_drives(std::vector<TestDrive> drives);

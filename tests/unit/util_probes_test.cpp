@@ -48,7 +48,7 @@ struct ProbeCase {
     bool isdir;
     bool exists;
     bool opens;
-    bool readonly;
+    bool read_only;
     std::int64_t size;
 };
 
@@ -72,7 +72,7 @@ TEST_F(Probes, AnswerForEachKindOfName) {
         EXPECT_EQ(canopen(t.name), t.opens);
         EXPECT_EQ(fnamesize(t.name), t.size);
         if (t.exists || t.isdir) {
-            EXPECT_EQ(dfreadonly(t.name), t.readonly);
+            EXPECT_EQ(dfreadonly(t.name), t.read_only);
             EXPECT_EQ(console.text(), "");
         }
     }

@@ -5,7 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosname.h"
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/files/files.h"
 #include "platform/program/program.h"
 
@@ -51,7 +51,7 @@ int dos_getfattr(std::string_view path, std::uint8_t& attr) {
     if (const int err = hoststat(name.path, st); err != 0) {
         return seterror(staterror(name.path, err));
     }
-    attr = statattr(st, name.root ? std::string_view() : hostlastname(name.path));
+    attr = statattr(st, name.root ? std::string_view() : host_last_name(name.path));
     return seterror(ErrNone);
 }
 
@@ -64,7 +64,7 @@ int dos_setfattr(std::string_view path, std::uint8_t attr) {
     if (stat(name.path.c_str(), &st) != 0) {
         return seterror(staterror(name.path, errno));
     }
-    if (name.drive.readonly) {
+    if (name.drive.read_only) {
         return seterror(ErrWriteProtected);
     }
     const bool readonly = (attr & AttrReadOnly) != 0;

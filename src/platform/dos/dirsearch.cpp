@@ -11,7 +11,7 @@
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosname.h"
 #include "platform/dos/wildcard.h"
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -65,7 +65,7 @@ bool allowed(std::uint8_t attr, std::uint8_t attrmask) {
 SearchEntry searchentry(const std::string& dir, const std::string& hostname, std::string dosname) {
     SearchEntry entry;
     struct stat st {};
-    hoststat(hostjoin(dir, hostname), st);
+    hoststat(host_join(dir, hostname), st);
     entry.name = std::move(dosname);
     entry.attr = statattr(st, hostname);
     entry.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
@@ -103,7 +103,7 @@ void namesearch(const std::string& dir, std::string_view pattern, std::uint8_t a
                 std::vector<SearchEntry>& found) {
     const std::string hostname = matchentry(dir, pattern);
     struct stat st {};
-    if (lstat(hostjoin(dir, hostname).c_str(), &st) != 0) {
+    if (lstat(host_join(dir, hostname).c_str(), &st) != 0) {
         return;
     }
     SearchEntry entry = searchentry(dir, hostname, dosnameof(dir, hostname));
@@ -143,7 +143,7 @@ int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& re
     if (dir.error != 0) {
         return seterror(dir.error);
     }
-    if (!hostisdir(dir.path)) {
+    if (!host_is_dir(dir.path)) {
         return seterror(ErrPathNotFound);
     }
     const std::string_view name = parts.name.empty() ? std::string_view("*.*") : parts.name;

@@ -8,7 +8,7 @@
 
 #include "platform/dos/alias.h"
 #include "platform/dos/lettercase.h"
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 
 namespace tandrel::platform {
 
@@ -31,7 +31,7 @@ bool hostnames(const std::string& dir, std::vector<std::string>& names) {
 std::string matchentry(const std::string& dir, std::string_view component) {
     struct stat st {};
     std::vector<std::string> names;
-    if (lstat(hostjoin(dir, component).c_str(), &st) == 0 || !hostnames(dir, names)) {
+    if (lstat(host_join(dir, component).c_str(), &st) == 0 || !hostnames(dir, names)) {
         return std::string(component);
     }
     for (const auto& name : names) {

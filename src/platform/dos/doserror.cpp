@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/files/files.h"
 #include "platform/program/program.h"
 
@@ -18,7 +18,7 @@ int& lasterror() {
 }  // namespace
 
 int missingerror(const std::string& hostpath) {
-    return hostisdir(hostparent(hostpath)) ? ErrFileNotFound : ErrPathNotFound;
+    return host_is_dir(host_parent(hostpath)) ? ErrFileNotFound : ErrPathNotFound;
 }
 
 int staterror(const std::string& hostpath, int err) {

@@ -9,7 +9,7 @@
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosname.h"
 #include "platform/dos/filebuffer.h"
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/files/files.h"
 #include "platform/program/program.h"
 
@@ -52,7 +52,7 @@ int closefile(DosFile& file) {
     DosFileHost& f = *file.host;
     int err = bufferflush(f);
     const FileBuffer& b = f.buffer;
-    const bool removable = removabledrive(b.drive);
+    const bool removable = removable_drive(b.drive);
     if (b.written && removable && fsync(f.fd) != 0 && err == ErrNone) {
         err = dos_error(errno, ErrDiskWrite);
     }
@@ -71,7 +71,7 @@ int closefile(DosFile& file) {
 /// `readingonly` asks for it (writes then fail as access denied).
 int openexisting(DosFile& f, const HostName& name, std::string_view dospath, int recsize,
                  bool readingonly) {
-    bool protectedmedium = name.drive.readonly;
+    bool protectedmedium = name.drive.read_only;
     const bool rdonly = protectedmedium || readingonly;
     int fd = rdonly ? -1 : open(name.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0 && (rdonly || errno == EROFS)) {
@@ -140,7 +140,7 @@ int dos_create(DosFile& f, std::string_view path, int recsize, Links links) {
     if (name.error != 0) {
         return seterror(name.error);
     }
-    if (name.drive.readonly) {
+    if (name.drive.read_only) {
         return seterror(ErrWriteProtected);
     }
     struct stat st {};
@@ -159,7 +159,7 @@ int dos_create(DosFile& f, std::string_view path, int recsize, Links links) {
     const int err = attach(f, fd, recsize, dospath, name, false);
     if (err == ErrNone) {
         f.host->buffer.written = true;
-        f.host->buffer.createdin = hostparent(name.path);
+        f.host->buffer.createdin = host_parent(name.path);
     }
     return seterror(err);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dosdirectory.h"
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -25,8 +25,8 @@ bool driveprefix(std::string_view path) {
 
 /// The host directory a path without a leading separator starts from.
 std::string startdir(const Drive& drive, char current) {
-    const std::string cwd = hostcwd();
-    return drive.letter == current && hostbelow(cwd, drive.root) ? cwd : drive.root;
+    const std::string cwd = host_cwd();
+    return drive.letter == current && host_below(cwd, drive.root) ? cwd : drive.root;
 }
 
 /// The components of `rest`, separators and "." left out.
@@ -56,13 +56,13 @@ std::string exactwalk(const std::string& dir, const std::vector<std::string_view
     }
     std::string parent = dir;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        parent = hostjoin(parent, parts[i]);
+        parent = host_join(parent, parts[i]);
     }
     struct stat st {};
     if (parts.size() > 1 && lstat(parent.c_str(), &st) != 0) {
         return {};
     }
-    return hostjoin(parent, matchentry(parent, parts.back()));
+    return host_join(parent, matchentry(parent, parts.back()));
 }
 
 /// Walks `rest` from `dir`, one component at a time, never above `root`.
@@ -73,9 +73,9 @@ std::string walk(std::string dir, const std::string& root, std::string_view rest
     }
     for (const std::string_view component : parts) {
         if (component == "..") {
-            dir = dir == root ? dir : hostparent(dir);
+            dir = dir == root ? dir : host_parent(dir);
         } else {
-            dir = hostjoin(dir, matchentry(dir, component));
+            dir = host_join(dir, matchentry(dir, component));
         }
     }
     return dir;
@@ -85,17 +85,17 @@ std::string walk(std::string dir, const std::string& root, std::string_view rest
 
 HostName resolvedos(std::string_view dospath) {
     HostName name;
-    const auto table = drivetable();
-    const char current = currentletter(table);
+    const auto table = drive_table();
+    const char current = current_letter(table);
     const char letter = driveprefix(dospath) ? dospath[0] : current;
     const std::string_view rest = driveprefix(dospath) ? dospath.substr(2) : dospath;
-    const Drive* drive = finddrive(table, letter);
+    const Drive* drive = find_drive(table, letter);
     if (drive == nullptr) {
         name.error = ErrPathNotFound;
         return name;
     }
     name.drive = *drive;
-    if (!hostisdir(drive->root)) {
+    if (!host_is_dir(drive->root)) {
         name.error = ErrDriveNotReady;
         return name;
     }
@@ -114,7 +114,7 @@ HostPath dos_to_host(std::string_view dospath) {
     if (name.error != 0) {
         return {name.error, {}};
     }
-    if (!name.root && !hostisdir(hostparent(name.path))) {
+    if (!name.root && !host_is_dir(host_parent(name.path))) {
         return {ErrPathNotFound, {}};
     }
     return {ErrNone, name.path};

@@ -37,7 +37,7 @@ void settle(FileBuffer& b, std::int64_t pos) {
 int storeblock(DosFileHost& f, const char* data, std::size_t size, std::size_t& stored) {
     FileBuffer& b = f.buffer;
     b.written = true;
-    const int err = writeat(f.fd, b.drive, b.start, data, size, stored);
+    const int err = drive_write(f.fd, b.drive, b.start, data, size, stored);
     b.start += static_cast<std::int64_t>(stored);
     return dos_error(err, ErrDiskWrite);
 }

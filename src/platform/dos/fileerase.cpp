@@ -21,7 +21,7 @@ int dos_remove(std::string_view path) {
     if (lstat(name.path.c_str(), &st) != 0) {
         return seterror(staterror(name.path, errno));
     }
-    if (name.drive.readonly) {
+    if (name.drive.read_only) {
         return seterror(ErrWriteProtected);
     }
     if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && readonlymode(st.st_mode))) {

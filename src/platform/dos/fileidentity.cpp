@@ -8,7 +8,7 @@
 #include "platform/dos/dosname.h"
 #include "platform/dos/filebuffer.h"
 #include "platform/dos/lettercase.h"
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 
 namespace tandrel::platform {
 
@@ -69,8 +69,8 @@ bool dos_samefile(std::string_view a, std::string_view b) {
     }
     // Not there yet: the same when one is created, since a name is found
     // again regardless of letter case.
-    return hostparent(first.path) == hostparent(second.path) &&
-           asciiequal(hostlastname(first.path), hostlastname(second.path));
+    return host_parent(first.path) == host_parent(second.path) &&
+           asciiequal(host_last_name(first.path), host_last_name(second.path));
 }
 
 bool dos_namedas(std::string_view path, std::string_view dir,
@@ -81,7 +81,7 @@ bool dos_namedas(std::string_view path, std::string_view dir,
     if (file.error != 0 || place.error != 0 || file.root) {
         return false;
     }
-    const std::string parent = hostparent(file.path);
+    const std::string parent = host_parent(file.path);
     Identity one;
     Identity two;
     const bool samedir =
@@ -94,7 +94,7 @@ bool dos_namedas(std::string_view path, std::string_view dir,
     const std::size_t cut = given.find_last_of("\\/:");
     std::vector<std::string> own{
         std::string(cut == std::string_view::npos ? given : given.substr(cut + 1)),
-        std::string(hostlastname(file.path))};
+        std::string(host_last_name(file.path))};
     struct stat st {};
     if (lstat(file.path.c_str(), &st) == 0) {
         own.push_back(dosnameof(parent, own.back()));
@@ -110,7 +110,7 @@ bool dos_namedas(std::string_view path, std::string_view dir,
 }
 
 std::string dos_host_name(const DosFile& f) {
-    return f.host ? std::string(hostlastname(f.host->hostpath)) : std::string();
+    return f.host ? std::string(host_last_name(f.host->hostpath)) : std::string();
 }
 
 }  // namespace tandrel::platform

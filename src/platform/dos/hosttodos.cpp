@@ -1,14 +1,14 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dosdirectory.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/drives/drivetable.h"
-#include "platform/drives/hostpath.h"
 
 namespace tandrel::platform {
 
 std::string host_to_dos(std::string_view hostpath) {
-    const std::string path = hostabsolute(hostpath);
-    const auto table = drivetable();
-    const Drive* drive = driveholding(table, path);
+    const std::string path = host_absolute(hostpath);
+    const auto table = drive_table();
+    const Drive* drive = drive_holding(table, path);
     if (drive == nullptr) {
         return {};
     }
@@ -25,7 +25,7 @@ std::string host_to_dos(std::string_view hostpath) {
         const std::string component(rest.substr(0, slash));
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
         dos += "\\" + dosnameof(dir, component);
-        dir = hostjoin(dir, component);
+        dir = host_join(dir, component);
     }
     return dos.size() == 2 ? dos + "\\" : dos;
 }

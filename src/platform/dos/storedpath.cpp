@@ -2,7 +2,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dosname.h"
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 #include "platform/files/files.h"
 #include "platform/program/program.h"
 
@@ -22,8 +22,8 @@ HostName resolvestored(std::string_view dospath) {
     std::string real;
     int missing = real_path(there, real);
     while (missing != 0 && there != name.drive.root && there != "/") {
-        rest = "/" + std::string(hostlastname(there)) + rest;
-        there = hostparent(there);
+        rest = "/" + std::string(host_last_name(there)) + rest;
+        there = host_parent(there);
         missing = real_path(there, real);
     }
     if (missing == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // Reads at a file offset, as the host does them; writes go through the
-// drive seam (writeat in driveseam.h).
+// drive seam (drive_write in driveseam.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -20,29 +20,29 @@ std::int64_t dos_disksize(int drive);
 /// The largest file, in bytes, that can be written on a drive (numbered as
 /// for `dos_diskfree`): 4 GiB - 1 on a FAT file system, no more than the
 /// process's file-size limit; -1 when nothing caps it (or there is no drive).
-std::int64_t dos_maxfilesize(int drive);
+std::int64_t dos_max_file_size(int drive);
 /// The largest file, in bytes, that fits in `freebytes` of a drive's free
 /// space (numbered as for `dos_diskfree`): `freebytes` itself, less what the
 /// drive's file system needs to map a file that large where it keeps a file's
 /// block map in data blocks of its own (ext2, ext3, ext4); `freebytes` as
 /// given when it is negative or there is no such drive.
-std::int64_t dos_largestfit(int drive, std::int64_t freebytes);
+std::int64_t dos_largest_fit(int drive, std::int64_t freebytes);
 /// The largest file whose data and block map fit in `freebytes` on a file
-/// system of blocks of `mapblock` bytes that maps a file by block numbers of
+/// system of blocks of `map_block` bytes that maps a file by block numbers of
 /// 4 bytes kept in data blocks: whole blocks, an upper bound of the map
-/// blocks (one per mapblock/4 data blocks, one per (mapblock/4)^2 of them and
+/// blocks (one per map_block/4 data blocks, one per (map_block/4)^2 of them and
 /// a few for the upper levels of the map) left free. `freebytes` itself when
-/// `mapblock` is not positive or `freebytes` is negative.
-std::int64_t mappedfit(std::int64_t freebytes, std::int64_t mapblock);
+/// `map_block` is not positive or `freebytes` is negative.
+std::int64_t mapped_fit(std::int64_t freebytes, std::int64_t map_block);
 
 /// The host directory that is a drive's root ("/" for C:, the mount point of
 /// a removable medium), numbered as for `dos_diskfree`; empty when there is
 /// no such drive.
-std::string dos_driveroot(int drive);
+std::string dos_drive_root(int drive);
 /// The number of the drive (1 = A: ... 26 = Z:, 3 for the host's own C:)
 /// whose root holds the host file `hostpath`, the longest root that does:
 /// where the file lies once its links are followed. -1 when no drive holds it.
-int dos_driveholding(std::string_view hostpath);
+int dos_drive_holding(std::string_view hostpath);
 
 /// What caps the largest file of a place: nothing, its file system (FAT),
 /// or the process's own file-size limit (ulimit -f).
@@ -68,7 +68,7 @@ int space_of(std::string_view dir, Space& space);
 struct Medium {
     std::string root;          ///< its mount point
     std::uint64_t device = 0;  ///< the device of the file system mounted there
-    bool readonly = false;     ///< mounted read-only
+    bool read_only = false;    ///< mounted read-only
 };
 /// The media of the host's mount table as it is now, in its order (a mount
 /// point that cannot be looked at is left out).

@@ -4,20 +4,20 @@
 
 namespace tandrel::platform {
 
-std::vector<Drive> drivetable() {
-    return mounteddrives();
+std::vector<Drive> drive_table() {
+    return mounted_drives();
 }
 
-DriveSpace drivespace(const Drive& drive) {
-    return hostspace(drive.root);
+DriveSpace drive_space(const Drive& drive) {
+    return host_space(drive.root);
 }
 
-int writeat(int fd, const Drive& /*drive*/, std::int64_t offset, const char* data, std::size_t size,
-            std::size_t& stored) {
-    return writeall(fd, offset, data, size, stored);
+int drive_write(int fd, const Drive& /*drive*/, std::int64_t offset, const char* data,
+                std::size_t size, std::size_t& stored) {
+    return write_all(fd, offset, data, size, stored);
 }
 
-bool directcopy(const Drive& /*drive*/) {
+bool direct_copy(const Drive& /*drive*/) {
     return true;
 }
 

@@ -21,37 +21,37 @@ namespace tandrel::platform {
 struct DriveSpace {
     std::int64_t free = -1;
     std::int64_t size = -1;
-    std::int64_t largestfile = -1;
+    std::int64_t largest_file = -1;
     /// The block size of a file system that keeps a file's block map in data
     /// blocks (ext2, ext3, ext4), -1 for one that keeps it apart (FAT, tmpfs).
-    std::int64_t mapblock = -1;
+    std::int64_t map_block = -1;
 };
 
-// drivetable() (drivetable.h) is the first of the four.
+// drive_table() (drivetable.h) is the first of the four.
 
 /// The space on the medium of `drive`.
-DriveSpace drivespace(const Drive& drive);
+DriveSpace drive_space(const Drive& drive);
 /// Writes `size` bytes at `offset` of the open file `fd` on `drive`; `stored`
 /// tells how many reached the file. Returns the host's error number (ENOSPC
 /// when the medium took fewer), 0 when all were written.
-int writeat(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
-            std::size_t& stored);
+int drive_write(int fd, const Drive& drive, std::int64_t offset, const char* data, std::size_t size,
+                std::size_t& stored);
 /// True when the host may copy bytes onto `drive` inside itself
 /// (copy_file_range); false where every byte written there has to pass
-/// through `writeat`.
-bool directcopy(const Drive& drive);
+/// through `drive_write`.
+bool direct_copy(const Drive& drive);
 
 /// The host's figures for the file system holding `root` (statvfs): free
 /// bytes for an unprivileged writer and the total size; and its largest file.
-DriveSpace hostspace(const std::string& root);
+DriveSpace host_space(const std::string& root);
 /// The largest file the file system holding `root` can hold (statfs: FAT
 /// keeps sizes in 32 bits); -1 when it has no cap of that kind.
-std::int64_t hostlargestfile(const std::string& root);
+std::int64_t host_largest_file(const std::string& root);
 /// The block size of the file system holding `root` when it keeps a file's
 /// block map in data blocks (statfs: ext2, ext3, ext4); -1 otherwise.
-std::int64_t hostmapblock(const std::string& root);
+std::int64_t host_map_block(const std::string& root);
 /// Writes all `size` bytes at `offset` of `fd`, as far as the host takes them;
 /// the host's error number, ENOSPC when it took no more.
-int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);
+int write_all(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);
 
 }  // namespace tandrel::platform

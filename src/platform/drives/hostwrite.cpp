@@ -6,7 +6,8 @@
 
 namespace tandrel::platform {
 
-int writeall(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored) {
+int write_all(int fd, std::int64_t offset, const char* data, std::size_t size,
+              std::size_t& stored) {
     stored = 0;
     while (stored < size) {
         const ssize_t n =

@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <sstream>
 
+#include "platform/drives/drives.h"
 #include "platform/drives/drivetable.h"
 
 namespace tandrel::platform {
@@ -77,6 +80,18 @@ std::vector<RemovableMount> removable_mounts(std::string_view mounts) {
         const std::string root = unescaped(point);
         if (removable_mount_point(root) && !listed(media, root)) {
             media.push_back(RemovableMount{root, readonly_options(options)});
+        }
+    }
+    return media;
+}
+
+std::vector<Medium> removable_media() {
+    std::vector<Medium> media;
+    for (const RemovableMount& mount : removable_mounts(mount_table())) {
+        struct stat status {};
+        if (stat(mount.root.c_str(), &status) == 0) {
+            media.push_back(
+                Medium{mount.root, static_cast<std::uint64_t>(status.st_dev), mount.read_only});
         }
     }
     return media;

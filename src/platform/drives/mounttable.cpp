@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/drives/drives.h"
 #include "platform/drives/drivetable.h"
+#include "platform/program/heldsignals.h"
 
 namespace tandrel::platform {
 
@@ -19,7 +21,7 @@ struct MountTable {
 };
 
 /// The whole of the open mount table from its start; empty when it cannot be read.
-std::string readtable(int fd) {
+std::string read_table(int fd) {
     std::string text;
     char chunk[8192];
     for (off_t at = 0;;) {
@@ -53,23 +55,56 @@ MountTable& opened_table() {
 
 }  // namespace
 
-int mounttable_watch() {
+int mount_table_watch() {
     return opened_table().fd;
 }
 
-void mounttable_changed() {
+void mount_table_changed() {
     opened_table().read = false;
 }
 
-const std::string& mounttable() {
+const std::string& mount_table() {
     MountTable& table = opened_table();
     if (table.fd < 0) {
         table.text.clear();
     } else if (!table.read || changed(table.fd)) {
-        table.text = readtable(table.fd);
+        table.text = read_table(table.fd);
         table.read = true;
     }
     return table.text;
+}
+
+MountWait wait_for_mount_change() {
+    const int table = mount_table_watch();
+    if (table < 0) {
+        return {MountWaitEnd::Failed, 0, errno != 0 ? errno : ENOENT};
+    }
+    const int woken = hold_ending_signals();
+    pollfd watched[2] = {{table, POLLPRI, 0}, {woken, POLLIN, 0}};
+    int error = 0;
+    for (;;) {
+        const int ready = poll(watched, woken >= 0 ? 2 : 1, -1);
+        // Another signal's handler (a resized window, a child's end) wakes
+        // poll too; only a change or an ending signal ends the wait.
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready < 0) {
+            error = errno;
+        }
+        break;
+    }
+    const int sig = release_ending_signals();
+    if ((watched[0].revents & (POLLPRI | POLLERR)) != 0) {
+        mount_table_changed();
+    }
+    if (sig != 0) {
+        return {MountWaitEnd::Interrupted, sig, 0};
+    }
+    if (error != 0) {
+        return {MountWaitEnd::Failed, 0, error};
+    }
+    return {MountWaitEnd::Changed, 0, 0};
 }
 
 }  // namespace tandrel::platform

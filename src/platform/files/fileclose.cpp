@@ -51,7 +51,7 @@ int close_file(FileHandle& f) {
         return EBADF;
     }
     int err = 0;
-    if (removabledrive(f->drive) && (f->written || f->created)) {
+    if (removable_drive(f->drive) && (f->written || f->created)) {
         err = sync_file(*f);
     }
     if (f->owned && close(f->fd) != 0 && err == 0) {

@@ -12,7 +12,7 @@ namespace tandrel::platform {
 
 int remove_file(std::string_view path) {
     const std::string name(path);
-    if (drive_of(name).readonly) {
+    if (drive_of(name).read_only) {
         return EROFS;
     }
     return unlink(name.c_str()) == 0 ? 0 : errno;
@@ -21,7 +21,7 @@ int remove_file(std::string_view path) {
 int rename_file(std::string_view from, std::string_view to) {
     const std::string source(from);
     const std::string target(to);
-    if (drive_of(source).readonly || drive_of(target).readonly) {
+    if (drive_of(source).read_only || drive_of(target).read_only) {
         return EROFS;
     }
     return rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
@@ -30,7 +30,7 @@ int rename_file(std::string_view from, std::string_view to) {
 int rename_new(std::string_view from, std::string_view to) {
     const std::string source(from);
     const std::string target(to);
-    if (drive_of(source).readonly || drive_of(target).readonly) {
+    if (drive_of(source).read_only || drive_of(target).read_only) {
         return EROFS;
     }
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/drives/absolutepath.h"
 #include "platform/drives/driveseam.h"
-#include "platform/drives/hostpath.h"
 #include "platform/files/file.h"
 #include "platform/files/files.h"
 
@@ -43,9 +43,9 @@ File createdin(std::string directory, Drive drive) {
 }  // namespace
 
 Drive drive_of(std::string_view path) {
-    const std::string absolute = hostabsolute(path);
-    const auto table = drivetable();
-    const Drive* drive = driveholding(table, absolute);
+    const std::string absolute = host_absolute(path);
+    const auto table = drive_table();
+    const Drive* drive = drive_holding(table, absolute);
     return drive != nullptr ? *drive : Drive{HostLetter, "/", false};
 }
 
@@ -86,7 +86,7 @@ int open_readwrite(std::string_view path, FileHandle& f) {
     }
     File file;
     file.drive = drive_of(name);
-    if (file.drive.readonly) {
+    if (file.drive.read_only) {
         return EROFS;
     }
     const int fd = open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -103,7 +103,7 @@ int open_readwrite(std::string_view path, FileHandle& f) {
 int create_file(std::string_view path, Replace replace, FileHandle& f) {
     const std::string name(path);
     File file = createdin(entrydirectory(name), drive_of(name));
-    if (file.drive.readonly) {
+    if (file.drive.read_only) {
         return EROFS;
     }
     if (replace == Replace::Yes && unlink(name.c_str()) != 0 && errno != ENOENT) {
@@ -124,10 +124,10 @@ int create_file(std::string_view path, Replace replace, FileHandle& f) {
 
 int create_temp(std::string_view dir, std::string_view prefix, std::string& path, FileHandle& f) {
     File file = createdin(std::string(dir), drive_of(dir));
-    if (file.drive.readonly) {
+    if (file.drive.read_only) {
         return EROFS;
     }
-    std::string pattern = hostjoin(dir, std::string(prefix) + "XXXXXX");
+    std::string pattern = host_join(dir, std::string(prefix) + "XXXXXX");
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return errno;

@@ -35,8 +35,8 @@ int writethrough(File& f, std::int64_t offset, const void* data, std::int64_t co
                  std::int64_t& stored) {
     std::size_t put = 0;
     f.written = true;
-    const int err = writeat(f.fd, f.drive, offset, static_cast<const char*>(data),
-                            static_cast<std::size_t>(count), put);
+    const int err = drive_write(f.fd, f.drive, offset, static_cast<const char*>(data),
+                                static_cast<std::size_t>(count), put);
     stored = static_cast<std::int64_t>(put);
     return err != 0 ? err : stored < count ? ENOSPC : 0;
 }
@@ -96,7 +96,7 @@ int append(File& f, const void* data, std::int64_t count) {
 
 int copy_range(File& src, std::int64_t offset, File& dst, std::int64_t count, std::int64_t& done) {
     done = 0;
-    if (!dst.stream && !directcopy(dst.drive)) {
+    if (!dst.stream && !direct_copy(dst.drive)) {
         return ENOTSUP;
     }
     off_t from = offset;
@@ -119,7 +119,7 @@ int copy_range(File& src, std::int64_t offset, File& dst, std::int64_t count, st
 int copy_range_at(File& src, std::int64_t offset, File& dst, std::int64_t at, std::int64_t count,
                   std::int64_t& done) {
     done = 0;
-    if (dst.stream || !directcopy(dst.drive)) {
+    if (dst.stream || !direct_copy(dst.drive)) {
         return ENOTSUP;
     }
     off_t from = offset;

@@ -21,7 +21,7 @@ volatile std::sig_atomic_t status_shown = 0;
 
 /// Writes all of `text` to `fd`; false when the host refused. Only write(2):
 /// safe in a signal handler.
-bool writeall(int fd, std::string_view text) {
+bool write_all(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) {
@@ -51,7 +51,7 @@ void erase_stderr_status_now() {
     // The mark goes after the erase and comes before the line: a signal in
     // between erases a line that is there, at worst once more.
     if (status_shown != 0) {
-        writeall(STDERR_FILENO, EraseLine);
+        write_all(STDERR_FILENO, EraseLine);
         status_shown = 0;
     }
 }
@@ -72,16 +72,16 @@ void stderr_status(std::string_view text) {
     // wraps, and whatever stood after it cleared.
     const std::size_t fits = static_cast<std::size_t>(stderr_columns() - 1);
     status_shown = 1;
-    writeall(STDERR_FILENO, "\r" + std::string(text.substr(0, fits)) + "\x1b[K");
+    write_all(STDERR_FILENO, "\r" + std::string(text.substr(0, fits)) + "\x1b[K");
 }
 
 void write_stderr(std::string_view text) {
     erase_stderr_status_now();
-    writeall(STDERR_FILENO, text);
+    write_all(STDERR_FILENO, text);
 }
 
 bool write_stdout(std::string_view text) {
-    return writeall(STDOUT_FILENO, text);
+    return write_all(STDOUT_FILENO, text);
 }
 
 }  // namespace tandrel::platform

@@ -1,3 +1,5 @@
+#include "platform/drives/filecap.h"
+
 #include <sys/resource.h>
 #include <sys/vfs.h>
 
@@ -5,11 +7,17 @@
 
 #include "platform/drives/drives.h"
 #include "platform/drives/driveseam.h"
-#include "platform/drives/filecap.h"
 
 namespace tandrel::platform {
 
 namespace {
+
+/// The magic numbers of statfs's f_type.
+constexpr std::int64_t MsdosSuperMagic = 0x4d44;
+constexpr std::int64_t ExtSuperMagic = 0xEF53;
+
+/// FAT keeps a file's size in 32 bits.
+constexpr std::int64_t FatLargestFile = (1LL << 32) - 1;
 
 /// The process's file-size limit (its soft limit), or -1.
 std::int64_t process_limit() {
@@ -32,6 +40,23 @@ FileSystemCaps file_system_only(const std::string& root) {
 
 }  // namespace
 
+FileSystemCaps file_system_caps(const FileSystemFigures& figures) {
+    FileSystemCaps caps;
+    if (figures.type == MsdosSuperMagic) {
+        caps.largest_file = FatLargestFile;
+        caps.largest_by = FileCap::FileSystem;
+    }
+    if (figures.process_limit >= 0 &&
+        (caps.largest_file < 0 || figures.process_limit < caps.largest_file)) {
+        caps.largest_file = figures.process_limit;
+        caps.largest_by = FileCap::Process;
+    }
+    if (figures.type == ExtSuperMagic && figures.block_size > 0) {
+        caps.map_block = figures.block_size;
+    }
+    return caps;
+}
+
 bool host_figures(const std::string& path, FileSystemFigures& figures) {
     struct statfs host {};
     if (statfs(path.c_str(), &host) != 0) {
@@ -43,7 +68,7 @@ bool host_figures(const std::string& path, FileSystemFigures& figures) {
     return true;
 }
 
-std::int64_t cappedbyprocess(std::int64_t cap) {
+std::int64_t capped_by_process(std::int64_t cap) {
     const std::int64_t limit = process_limit();
     if (cap < 0) {
         return limit;
@@ -51,22 +76,22 @@ std::int64_t cappedbyprocess(std::int64_t cap) {
     return limit < 0 ? cap : std::min(cap, limit);
 }
 
-std::int64_t hostlargestfile(const std::string& root) {
+std::int64_t host_largest_file(const std::string& root) {
     return file_system_only(root).largest_file;
 }
 
-std::int64_t hostmapblock(const std::string& root) {
+std::int64_t host_map_block(const std::string& root) {
     return file_system_only(root).map_block;
 }
 
-std::int64_t dos_maxfilesize(int drive) {
-    const auto table = drivetable();
-    const Drive* found = drivenumbered(table, drive);
+std::int64_t dos_max_file_size(int drive) {
+    const auto table = drive_table();
+    const Drive* found = drive_numbered(table, drive);
     if (found == nullptr) {
         return -1;
     }
-    const DriveSpace space = drivespace(*found);
-    return space.size < 0 ? -1 : cappedbyprocess(space.largestfile);
+    const DriveSpace space = drive_space(*found);
+    return space.size < 0 ? -1 : capped_by_process(space.largest_file);
 }
 
 }  // namespace tandrel::platform

@@ -1,4 +1,4 @@
-#include "platform/drives/hostpath.h"
+#include "platform/drives/absolutepath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 
 namespace tandrel::platform {
 
-std::string hostjoin(std::string_view dir, std::string_view name) {
+std::string host_join(std::string_view dir, std::string_view name) {
     std::string path(dir);
     if (path.empty() || path.back() != '/') {
         path += '/';
@@ -15,7 +15,7 @@ std::string hostjoin(std::string_view dir, std::string_view name) {
     return path.append(name);
 }
 
-std::string hostparent(std::string_view path) {
+std::string host_parent(std::string_view path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string_view::npos || slash == 0) {
         return "/";
@@ -23,14 +23,14 @@ std::string hostparent(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
-std::string_view hostlastname(std::string_view path) {
+std::string_view host_last_name(std::string_view path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string hostabsolute(std::string_view path) {
+std::string host_absolute(std::string_view path) {
     const std::string full =
-        (!path.empty() && path.front() == '/') ? std::string(path) : hostjoin(hostcwd(), path);
+        (!path.empty() && path.front() == '/') ? std::string(path) : host_join(host_cwd(), path);
     std::vector<std::string_view> parts;
     std::string_view rest = full;
     while (!rest.empty()) {
@@ -52,7 +52,7 @@ std::string hostabsolute(std::string_view path) {
     return clean.empty() ? "/" : clean;
 }
 
-std::string hostcwd() {
+std::string host_cwd() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (buffer.size() > (1u << 20)) {
@@ -63,7 +63,7 @@ std::string hostcwd() {
     return buffer.data();
 }
 
-bool hostbelow(std::string_view path, std::string_view root) {
+bool host_below(std::string_view path, std::string_view root) {
     if (root == "/") {
         return !path.empty() && path.front() == '/';
     }
@@ -71,7 +71,7 @@ bool hostbelow(std::string_view path, std::string_view root) {
            (path.size() == root.size() || path[root.size()] == '/');
 }
 
-bool hostisdir(const std::string& path) {
+bool host_is_dir(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
