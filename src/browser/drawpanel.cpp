@@ -102,9 +102,9 @@ void entry_panel(Panel& panel, const std::string& dir, std::string_view name) {
         return;
     }
     int row = 0;
-    if (rec.hostname != name) {
+    if (rec.host_name != name) {
         panel[0] = "Real name:";
-        row = wrapped(panel, 1, printable(rec.hostname)) + 1;
+        row = wrapped(panel, 1, printable(rec.host_name)) + 1;
     }
     if ((rec.attr & AttrDirectory) == 0) {
         panel[static_cast<std::size_t>(row++)] = "Size: " + std::to_string(rec.size) + " bytes";

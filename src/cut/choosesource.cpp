@@ -111,7 +111,7 @@ Choice choose_source(HeldSource& source) {
 }
 
 void restore_attributes(std::string_view path) {
-    const int error = dos_restorefattr();
+    const int error = dos_restore_fattr();
     if (error == 0) {
         con_writeln("Automatic reset of file settings succesfull (readonly again)");
         return;

@@ -62,7 +62,7 @@ std::vector<std::string> piece_names() {
 
 /// True when the rebuilt file `rebuilt` exists and is the file at `path`.
 bool same_existing(const std::string& rebuilt, const std::string& path) {
-    return can_read(path) && dos_samefile(rebuilt, path);
+    return can_read(path) && dos_same_file(rebuilt, path);
 }
 
 /// Which file of the series in `place` the rebuilt file `rebuilt` would be.
@@ -70,10 +70,10 @@ Clash clash_of(const std::string& rebuilt, std::string_view place) {
     // By name: every piece name, those of later disks included, against the
     // rebuilt file's names in its directory, without looking any of them up.
     const std::string sums = checksumname(SourceName);
-    if (dos_namedas(rebuilt, place, piece_names())) {
+    if (dos_named_as(rebuilt, place, piece_names())) {
         return Clash::Piece;
     }
-    if (dos_namedas(rebuilt, place, {sums})) {
+    if (dos_named_as(rebuilt, place, {sums})) {
         return Clash::Checksums;
     }
     // By device and inode (a link, another way to the same directory): the
@@ -83,7 +83,7 @@ Clash clash_of(const std::string& rebuilt, std::string_view place) {
         return Clash::None;
     }
     for (int n = 1; n <= MaxPieces && can_read(piece_path(place, n)); ++n) {
-        if (dos_samefile(rebuilt, piece_path(place, n))) {
+        if (dos_same_file(rebuilt, piece_path(place, n))) {
             return Clash::Piece;
         }
     }
@@ -125,7 +125,7 @@ bool on_disk_drive(const std::string& dir) {
         return true;
     }
     const std::string root = dos_drive_root(DriveNumber);
-    const HostPath host = dos_storedpath(dir);
+    const HostPath host = dos_stored_path(dir);
     if (root.empty() || host.error != 0) {
         return false;
     }

@@ -50,7 +50,7 @@ std::string piece_path(std::string_view place, int n) {
 }
 
 PieceEntry find_piece(std::string_view path, int n) {
-    const HostPath host = n <= MaxPieces ? dos_storedpath(path) : HostPath{ErrPathNotFound, {}};
+    const HostPath host = n <= MaxPieces ? dos_stored_path(path) : HostPath{ErrPathNotFound, {}};
     if (host.error != 0) {
         PieceEntry missing;
         missing.number = n;

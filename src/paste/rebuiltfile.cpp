@@ -18,7 +18,7 @@ namespace {
 void make_rebuilt(PasteState& state) {
     RebuiltFile& rebuilt = state.rebuilt;
     const std::string& path = state.rebuiltpath.str();
-    const HostPath host = dos_storedpath(path);
+    const HostPath host = dos_stored_path(path);
     if (host.error != 0) {
         halt_on({0, Operation::Create, path, host.error});
     }
@@ -40,7 +40,7 @@ void hold_rebuilt(PasteState& state) {
 }
 
 RebuiltName rebuilt_name(const PasteState& state) {
-    const HostPath host = dos_storedpath(state.rebuiltpath);
+    const HostPath host = dos_stored_path(state.rebuiltpath);
     FileInfo info;
     if (host.error != 0 || path_info(host.path, info) != 0) {
         return RebuiltName::Gone;

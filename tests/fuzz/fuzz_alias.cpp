@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    const std::vector<std::string> dos = dosnames(names);
-    if (dos.size() != names.size() || dosnames(names) != dos) {
+    const std::vector<std::string> dos = dos_names(names);
+    if (dos.size() != names.size() || dos_names(names) != dos) {
         std::abort();
     }
     for (const std::string& d : dos) {
-        if (d.size() > 12 || !isdosname(d)) {
+        if (d.size() > 12 || !is_dos_name(d)) {
             std::abort();
         }
     }

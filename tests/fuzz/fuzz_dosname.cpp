@@ -33,7 +33,7 @@ const std::string& driveroot() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& root = driveroot();
     std::string path(reinterpret_cast<const char*>(data), size < 255 ? size : 255);
-    const HostName host = resolvedos(path);
+    const HostName host = resolve_dos(path);
     if (host.error == 0 && host.path.compare(0, root.size(), root) != 0) {
         std::abort();
     }

@@ -22,13 +22,13 @@ TEST(IsDosName, TellsValid83Names) {
         {"", false},         {"caf\xc3\xa9", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isdosname(c.name), c.valid) << c.name;
+        EXPECT_EQ(is_dos_name(c.name), c.valid) << c.name;
     }
 }
 
 TEST(DosNames, GivesAliasesInSortedOrder) {
     const struct {
-        std::vector<std::string> hostnames;  // sorted
+        std::vector<std::string> host_names;  // sorted
         std::vector<std::string> expected;
     } cases[] = {
         {{"My Holiday Video.mp4"}, {"MYHOLI~1.MP4"}},
@@ -48,7 +48,7 @@ TEST(DosNames, GivesAliasesInSortedOrder) {
          {"LONGFI~2.TXT", "LONGFI~1.TXT", "LONGFI~3.TXT"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dosnames(c.hostnames), c.expected) << c.hostnames.front();
+        EXPECT_EQ(dos_names(c.host_names), c.expected) << c.host_names.front();
     }
 }
 
@@ -57,7 +57,7 @@ TEST(DosNames, TenthAliasShortensTheBase) {
     for (int i = 10; i < 21; ++i) {
         names.push_back("holiday photo " + std::to_string(i) + ".jpeg");
     }
-    const auto aliases = dosnames(names);
+    const auto aliases = dos_names(names);
     EXPECT_EQ(aliases[0], "HOLIDA~1.JPE");
     EXPECT_EQ(aliases[8], "HOLIDA~9.JPE");
     EXPECT_EQ(aliases[9], "HOLID~10.JPE");
@@ -69,7 +69,7 @@ TEST(DosNames, ManySimilarNamesStayDistinctAndShort) {
     for (int i = 0; i < 3000; ++i) {
         names.push_back("IMG_2023_" + std::to_string(100000 + i) + ".jpeg");
     }
-    const auto aliases = dosnames(names);
+    const auto aliases = dos_names(names);
     EXPECT_EQ(aliases[2999], "IMG~3000.JPE");
     std::vector<std::string> sorted = aliases;
     std::sort(sorted.begin(), sorted.end());

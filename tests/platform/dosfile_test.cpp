@@ -159,8 +159,8 @@ TEST_F(DosFileTest, RecordsAreWholeOrAnError) {
     char record[15];
     std::int64_t pos = 0;
     ASSERT_EQ(dos_open_readwrite(f, "A:\\HEAD.PR1", 15), 0);
-    EXPECT_EQ(dos_readrecord(f, record), 0);
-    EXPECT_EQ(dos_readrecord(f, record), ErrDiskRead);
+    EXPECT_EQ(dos_read_record(f, record), 0);
+    EXPECT_EQ(dos_read_record(f, record), ErrDiskRead);
     EXPECT_EQ(dos_position(f, pos), 0);
     EXPECT_EQ(pos, 1);
     EXPECT_EQ(dos_size(f, pos), 0);

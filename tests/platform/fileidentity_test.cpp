@@ -69,7 +69,7 @@ TEST_F(FileIdentity, TwoNamesOfOneFileAreTheSameFile) {
     };
     dir("SUB");
     for (const Case& c : cases) {
-        EXPECT_EQ(dos_samefile(c.a, c.b), c.same) << c.a << " and " << c.b;
+        EXPECT_EQ(dos_same_file(c.a, c.b), c.same) << c.a << " and " << c.b;
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(FileIdentity, ANameFindsAFileInItsDirectoryByCaseOrAliasWithoutLookingItU
         {"A:\\X.pr1", "Q:\\", {"X.pr1"}, false},          // no such drive
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(dos_namedas(c.path, c.dir, c.names), c.named) << c.path << " in " << c.dir;
+        EXPECT_EQ(dos_named_as(c.path, c.dir, c.names), c.named) << c.path << " in " << c.dir;
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(FileIdentity, AStoredPathSpellsEveryNameAsItsDirectoryStoresIt) {
         {"Q:\\X.pr1", "", ErrPathNotFound},  // no such drive
     };
     for (const Case& c : cases) {
-        const HostPath stored = dos_storedpath(c.path);
+        const HostPath stored = dos_stored_path(c.path);
         EXPECT_EQ(stored.error, c.error) << c.path;
         EXPECT_EQ(stored.path, c.error == 0 ? root + c.stored : "") << c.path;
     }
@@ -150,13 +150,13 @@ TEST_F(FileIdentity, AnAttributeChangedForNowIsPutBackOnTheFileItWasChangedOn) {
     ASSERT_EQ(dos_setfattr_for_now("A:\\RO.DAT", AttrArchive), 0);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::owner_write);
     fs::rename(path, host("MOVED.DAT"));
-    EXPECT_EQ(dos_restorefattr(), ErrFileNotFound) << "its name is gone";
+    EXPECT_EQ(dos_restore_fattr(), ErrFileNotFound) << "its name is gone";
     fs::rename(host("MOVED.DAT"), path);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(dos_setfattr_for_now("A:\\RO.DAT", AttrArchive), 0);
-    EXPECT_EQ(dos_restorefattr(), 0);
+    EXPECT_EQ(dos_restore_fattr(), 0);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0444));
-    EXPECT_EQ(dos_restorefattr(), 0) << "nothing left to put back";
+    EXPECT_EQ(dos_restore_fattr(), 0) << "nothing left to put back";
 }
 
 }  // namespace

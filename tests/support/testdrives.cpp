@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos/lettercase.h"
+#include "platform/dos/namematch.h"
 #include "platform/drives/absolutepath.h"
 #include "platform/drives/driveseam.h"
 #include "platform/program/program.h"
@@ -57,7 +57,7 @@ std::string root_of(const std::string& directory) {
 }
 
 TableDrive drive_from(const TestDrive& test) {
-    const char letter = static_cast<char>(asciiupper(std::string(1, test.letter))[0]);
+    const char letter = static_cast<char>(ascii_upper(std::string(1, test.letter))[0]);
     return {Drive{letter, root_of(test.directory), test.read_only}, test.capacity,
             test.largest_file, test.map_block};
 }

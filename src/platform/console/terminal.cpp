@@ -86,7 +86,7 @@ void onending(int sig) {
         (void)!write(STDOUT_FILENO, EraseLine, sizeof EraseLine - 1);
         statusline = 0;
     }
-    exitrestore();
+    exit_restore();
     terminal_end();
     for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
         if (EndingSignals[i] == sig) {

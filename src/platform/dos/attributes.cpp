@@ -11,7 +11,7 @@
 
 namespace tandrel::platform {
 
-std::uint8_t statattr(const struct stat& st, std::string_view name) {
+std::uint8_t stat_attr(const struct stat& st, std::string_view name) {
     std::uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) {
         attr |= AttrDirectory;
@@ -20,7 +20,7 @@ std::uint8_t statattr(const struct stat& st, std::string_view name) {
     } else {
         attr |= AttrSystem;
     }
-    if (readonlymode(st.st_mode)) {
+    if (read_only_mode(st.st_mode)) {
         attr |= AttrReadOnly;
     }
     if (!name.empty() && name.front() == '.') {
@@ -29,53 +29,53 @@ std::uint8_t statattr(const struct stat& st, std::string_view name) {
     return attr;
 }
 
-bool readonlymode(mode_t mode) {
+bool read_only_mode(mode_t mode) {
     return (mode & S_IWUSR) == 0;
 }
 
-int hoststat(const std::string& hostpath, struct stat& st) {
-    if (stat(hostpath.c_str(), &st) == 0) {
+int host_stat(const std::string& host_path, struct stat& st) {
+    if (stat(host_path.c_str(), &st) == 0) {
         return 0;
     }
     const int err = errno;
-    return lstat(hostpath.c_str(), &st) == 0 ? 0 : err;
+    return lstat(host_path.c_str(), &st) == 0 ? 0 : err;
 }
 
 int dos_getfattr(std::string_view path, std::uint8_t& attr) {
     attr = 0;
-    const HostName name = resolvedos(cutpath(path));
+    const HostName name = resolve_dos(cut_path(path));
     if (name.error != 0) {
-        return seterror(name.error);
+        return set_error(name.error);
     }
     struct stat st {};
-    if (const int err = hoststat(name.path, st); err != 0) {
-        return seterror(staterror(name.path, err));
+    if (const int err = host_stat(name.path, st); err != 0) {
+        return set_error(stat_error(name.path, err));
     }
-    attr = statattr(st, name.root ? std::string_view() : host_last_name(name.path));
-    return seterror(ErrNone);
+    attr = stat_attr(st, name.root ? std::string_view() : host_last_name(name.path));
+    return set_error(ErrNone);
 }
 
 int dos_setfattr(std::string_view path, std::uint8_t attr) {
-    const HostName name = resolvedos(cutpath(path));
+    const HostName name = resolve_dos(cut_path(path));
     if (name.error != 0) {
-        return seterror(name.error);
+        return set_error(name.error);
     }
     struct stat st {};
     if (stat(name.path.c_str(), &st) != 0) {
-        return seterror(staterror(name.path, errno));
+        return set_error(stat_error(name.path, errno));
     }
     if (name.drive.read_only) {
-        return seterror(ErrWriteProtected);
+        return set_error(ErrWriteProtected);
     }
     const bool readonly = (attr & AttrReadOnly) != 0;
-    if (readonly == readonlymode(st.st_mode)) {
-        return seterror(ErrNone);
+    if (readonly == read_only_mode(st.st_mode)) {
+        return set_error(ErrNone);
     }
     const mode_t mode = readonly ? (st.st_mode & ~mode_t{0222}) : (st.st_mode | S_IWUSR);
     if (chmod(name.path.c_str(), mode & 07777) != 0) {
-        return seterror(dos_error(errno, ErrAccessDenied));
+        return set_error(dos_error(errno, ErrAccessDenied));
     }
-    return seterror(ErrNone);
+    return set_error(ErrNone);
 }
 
 }  // namespace tandrel::platform

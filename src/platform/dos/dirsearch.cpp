@@ -10,7 +10,7 @@
 #include "platform/dos/dosdirectory.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosname.h"
-#include "platform/dos/wildcard.h"
+#include "platform/dos/namematch.h"
 #include "platform/drives/absolutepath.h"
 #include "platform/program/program.h"
 
@@ -21,7 +21,7 @@ struct SearchEntry {
     std::string name;
     std::int64_t size = 0;
     std::uint8_t attr = 0;
-    std::string hostname;
+    std::string host_name;
     FileDate date;
 };
 
@@ -32,7 +32,7 @@ struct SearchState {
 
 namespace {
 
-FileDate filedate(std::time_t when) {
+FileDate file_date(std::time_t when) {
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr) {
         return {};
@@ -46,7 +46,7 @@ struct PatternParts {
     std::string_view name;
 };
 
-PatternParts patternparts(std::string_view pattern) {
+PatternParts pattern_parts(std::string_view pattern) {
     const auto split = pattern.find_last_of("\\/");
     if (split != std::string_view::npos) {
         return {pattern.substr(0, split + 1), pattern.substr(split + 1)};
@@ -56,42 +56,43 @@ PatternParts patternparts(std::string_view pattern) {
 }
 
 /// True when the entry's hidden, system and directory bits are all allowed.
-bool allowed(std::uint8_t attr, std::uint8_t attrmask) {
+bool allowed(std::uint8_t attr, std::uint8_t attr_mask) {
     const std::uint8_t special = AttrHidden | AttrSystem | AttrDirectory | AttrVolume;
-    return (attr & special & ~attrmask) == 0;
+    return (attr & special & ~attr_mask) == 0;
 }
 
-/// The entry `hostname` of `dir` as a search result under its DOS name.
-SearchEntry searchentry(const std::string& dir, const std::string& hostname, std::string dosname) {
+/// The entry `host_name` of `dir` as a search result under its DOS name.
+SearchEntry search_entry(const std::string& dir, const std::string& host_name,
+                         std::string dosname) {
     SearchEntry entry;
     struct stat st {};
-    hoststat(host_join(dir, hostname), st);
+    host_stat(host_join(dir, host_name), st);
     entry.name = std::move(dosname);
-    entry.attr = statattr(st, hostname);
+    entry.attr = stat_attr(st, host_name);
     entry.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
-    entry.hostname = hostname;
-    entry.date = filedate(st.st_mtime);
+    entry.host_name = host_name;
+    entry.date = file_date(st.st_mtime);
     return entry;
 }
 
 /// Every entry whose DOS name matches the wildcard pattern; "." and ".."
 /// first in a directory below a drive's root.
-void wildcardsearch(const std::string& dir, bool root, std::string_view pattern,
-                    std::uint8_t attrmask, std::vector<SearchEntry>& found) {
+void wildcard_search(const std::string& dir, bool root, std::string_view pattern,
+                     std::uint8_t attr_mask, std::vector<SearchEntry>& found) {
     std::vector<std::string> names;
-    hostnames(dir, names);
-    const auto aliases = dosnames(names);
-    if (!root && (attrmask & AttrDirectory) != 0) {
+    host_names(dir, names);
+    const auto aliases = dos_names(names);
+    if (!root && (attr_mask & AttrDirectory) != 0) {
         for (const char* dots : {".", ".."}) {
-            if (dosmatch(pattern, dots)) {
+            if (dos_match(pattern, dots)) {
                 found.push_back(SearchEntry{dots, 0, AttrDirectory, dots, {}});
             }
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (dosmatch(pattern, aliases[i])) {
-            SearchEntry entry = searchentry(dir, names[i], aliases[i]);
-            if (allowed(entry.attr, attrmask)) {
+        if (dos_match(pattern, aliases[i])) {
+            SearchEntry entry = search_entry(dir, names[i], aliases[i]);
+            if (allowed(entry.attr, attr_mask)) {
                 found.push_back(std::move(entry));
             }
         }
@@ -99,15 +100,15 @@ void wildcardsearch(const std::string& dir, bool root, std::string_view pattern,
 }
 
 /// The one entry an exact name means, when it exists and is allowed.
-void namesearch(const std::string& dir, std::string_view pattern, std::uint8_t attrmask,
-                std::vector<SearchEntry>& found) {
-    const std::string hostname = matchentry(dir, pattern);
+void name_search(const std::string& dir, std::string_view pattern, std::uint8_t attr_mask,
+                 std::vector<SearchEntry>& found) {
+    const std::string host_name = match_entry(dir, pattern);
     struct stat st {};
-    if (lstat(host_join(dir, hostname).c_str(), &st) != 0) {
+    if (lstat(host_join(dir, host_name).c_str(), &st) != 0) {
         return;
     }
-    SearchEntry entry = searchentry(dir, hostname, dosnameof(dir, hostname));
-    if (allowed(entry.attr, attrmask)) {
+    SearchEntry entry = search_entry(dir, host_name, dos_name_of(dir, host_name));
+    if (allowed(entry.attr, attr_mask)) {
         found.push_back(std::move(entry));
     }
 }
@@ -122,7 +123,7 @@ int deliver(SearchRec& rec) {
     rec.name = entry.name;
     rec.size = entry.size;
     rec.attr = entry.attr;
-    rec.hostname = entry.hostname;
+    rec.host_name = entry.host_name;
     rec.date = entry.date;
     return ErrNone;
 }
@@ -132,35 +133,35 @@ int deliver(SearchRec& rec) {
 SearchRec::SearchRec() = default;
 SearchRec::~SearchRec() = default;
 
-int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& rec) {
+int dos_findfirst(std::string_view pattern, std::uint8_t attr_mask, SearchRec& rec) {
     rec.name.clear();
     rec.size = 0;
     rec.attr = 0;
     rec.search = std::make_unique<SearchState>();
     std::vector<SearchEntry>& found = rec.search->pending;
-    const PatternParts parts = patternparts(cutpath(pattern));
-    const HostName dir = resolvedos(parts.dir);
+    const PatternParts parts = pattern_parts(cut_path(pattern));
+    const HostName dir = resolve_dos(parts.dir);
     if (dir.error != 0) {
-        return seterror(dir.error);
+        return set_error(dir.error);
     }
     if (!host_is_dir(dir.path)) {
-        return seterror(ErrPathNotFound);
+        return set_error(ErrPathNotFound);
     }
     const std::string_view name = parts.name.empty() ? std::string_view("*.*") : parts.name;
     const bool dots = name == "." || name == "..";
-    if (haswildcard(name) || dots) {
-        wildcardsearch(dir.path, dir.root, name, attrmask, found);
+    if (has_wildcard(name) || dots) {
+        wildcard_search(dir.path, dir.root, name, attr_mask, found);
     } else {
-        namesearch(dir.path, name, attrmask, found);
+        name_search(dir.path, name, attr_mask, found);
     }
     if (found.empty()) {
-        return seterror(haswildcard(name) || dots ? ErrNoMoreFiles : ErrFileNotFound);
+        return set_error(has_wildcard(name) || dots ? ErrNoMoreFiles : ErrFileNotFound);
     }
-    return seterror(deliver(rec));
+    return set_error(deliver(rec));
 }
 
 int dos_findnext(SearchRec& rec) {
-    return seterror(deliver(rec));
+    return set_error(deliver(rec));
 }
 
 }  // namespace tandrel::platform

@@ -54,19 +54,19 @@ HostPath dos_to_host(std::string_view dospath);
 /// and some hosts (FUSE) give each spelling an inode of its own: two paths
 /// are one file when their stored paths are, so identities are compared on
 /// these.
-HostPath dos_storedpath(std::string_view dospath);
+HostPath dos_stored_path(std::string_view dospath);
 /// The DOS form of a host path (drive letter, backslashes, 8.3 names).
-std::string host_to_dos(std::string_view hostpath);
+std::string host_to_dos(std::string_view host_path);
 /// True when two DOS paths lead to the same file: the same device and inode
 /// when both exist, else the same host path.
-bool dos_samefile(std::string_view a, std::string_view b);
+bool dos_same_file(std::string_view a, std::string_view b);
 /// True when one of `names` would find the file at the DOS path `path` in the
 /// directory `dir`, there or once it is created: the path lies in `dir` (the
 /// same directory: device and inode when both exist) and a name equals,
 /// letter case aside, its last name as given, the host name it leads to or,
 /// when the file exists, that name's 8.3 alias. Looks the names up nowhere.
-bool dos_namedas(std::string_view path, std::string_view dir,
-                 const std::vector<std::string>& names);
+bool dos_named_as(std::string_view path, std::string_view dir,
+                  const std::vector<std::string>& names);
 
 // ---------------------------------------------------------------- attributes and search
 
@@ -74,7 +74,7 @@ bool dos_namedas(std::string_view path, std::string_view dir,
 /// the query fails. Returns the DOS error, 0 on success.
 int dos_getfattr(std::string_view path, std::uint8_t& attr);
 /// Sets the attributes (read-only; the rest as the host allows) for a while:
-/// what the file had is put back by `dos_restorefattr`, or else when the
+/// what the file had is put back by `dos_restore_fattr`, or else when the
 /// program ends, however it ends (normal end, break, signal, run-time error).
 /// One file at a time.
 /// Returns the DOS error; after an error nothing is to be put back.
@@ -82,7 +82,7 @@ int dos_setfattr_for_now(std::string_view path, std::uint8_t attr);
 /// Puts back what `dos_setfattr_for_now` changed, on the host file its path
 /// led to then (an 8.3 alias that has come to mean another file since does
 /// not matter). Returns the DOS error.
-int dos_restorefattr();
+int dos_restore_fattr();
 
 /// The entries a search has still to deliver; the platform's own.
 struct SearchState;
@@ -106,15 +106,15 @@ struct SearchRec {
     std::string name;       ///< DOS name, at most 12 characters
     std::int64_t size = 0;  ///< bytes
     std::uint8_t attr = 0;
-    std::string hostname;  ///< the entry's own name on the host, which `name` may shorten
-    FileDate date;         ///< when the entry was last changed
+    std::string host_name;  ///< the entry's own name on the host, which `name` may shorten
+    FileDate date;          ///< when the entry was last changed
     std::unique_ptr<SearchState> search;  ///< for dos_findnext
 };
 /// Starts a search: `pattern` is a directory, a backslash and a name pattern
 /// ("*.*", "?" and "*" wildcards, or an exact name); entries whose attributes
-/// are outside `attrmask` (directory, hidden, system, volume) are skipped.
+/// are outside `attr_mask` (directory, hidden, system, volume) are skipped.
 /// Returns 0 with the first entry in `rec`, or the DOS error (18: no entry).
-int dos_findfirst(std::string_view pattern, std::uint8_t attrmask, SearchRec& rec);
+int dos_findfirst(std::string_view pattern, std::uint8_t attr_mask, SearchRec& rec);
 /// The next entry of the search; 18 when none is left.
 int dos_findnext(SearchRec& rec);
 
@@ -137,11 +137,11 @@ struct DosFile {
 
 /// Opens an existing file for reading and writing. A read-only file, a
 /// directory or anything not a regular file gives access denied (5).
-int dos_open_readwrite(DosFile& f, std::string_view path, int recsize);
+int dos_open_readwrite(DosFile& f, std::string_view path, int record_size);
 /// Opens an existing file for reading only: a read-only file and a file on a
 /// write-protected medium open like any other; a directory or anything not a
 /// regular file gives access denied (5). Writes to it fail (5).
-int dos_open_read(DosFile& f, std::string_view path, int recsize);
+int dos_open_read(DosFile& f, std::string_view path, int record_size);
 /// True while the name the open file was opened by still leads to it (the
 /// same device and inode): false once it was removed, renamed or replaced.
 bool dos_still_named(const DosFile& f);
@@ -155,7 +155,7 @@ std::string dos_host_name(const DosFile& f);
 enum class Links { Follow, Refuse };
 /// Creates a file, or empties an existing one, open for reading and writing.
 /// With Links::Refuse a symbolic link at the path is refused (5).
-int dos_create(DosFile& f, std::string_view path, int recsize, Links links = Links::Follow);
+int dos_create(DosFile& f, std::string_view path, int record_size, Links links = Links::Follow);
 /// Writes what is buffered and closes the file. A file written on a
 /// removable drive (any but C:) is made durable on its medium first, the
 /// entry of a file it created included, so that the disk can be taken out.
@@ -173,8 +173,8 @@ int dos_blockread(DosFile& f, void* data, std::int64_t count, std::int64_t& done
 /// medium stores fewer and answers 101).
 int dos_blockwrite(DosFile& f, const void* data, std::int64_t count, std::int64_t& done);
 /// Reads exactly one record; fewer bytes is error 100.
-int dos_readrecord(DosFile& f, void* record);
+int dos_read_record(DosFile& f, void* record);
 /// Writes exactly one record; fewer bytes is error 101.
-int dos_writerecord(DosFile& f, const void* record);
+int dos_write_record(DosFile& f, const void* record);
 
 }  // namespace tandrel::platform

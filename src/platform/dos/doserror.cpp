@@ -10,29 +10,29 @@ namespace tandrel::platform {
 
 namespace {
 
-int& lasterror() {
+int& last_error() {
     static int code = 0;
     return code;
 }
 
 }  // namespace
 
-int missingerror(const std::string& hostpath) {
-    return host_is_dir(host_parent(hostpath)) ? ErrFileNotFound : ErrPathNotFound;
+int missing_error(const std::string& host_path) {
+    return host_is_dir(host_parent(host_path)) ? ErrFileNotFound : ErrPathNotFound;
 }
 
-int staterror(const std::string& hostpath, int err) {
-    return err == ENOENT ? missingerror(hostpath) : dos_error(err, ErrAccessDenied);
+int stat_error(const std::string& host_path, int err) {
+    return err == ENOENT ? missing_error(host_path) : dos_error(err, ErrAccessDenied);
 }
 
-int seterror(int code) {
-    lasterror() = code;
+int set_error(int code) {
+    last_error() = code;
     return code;
 }
 
 int dos_ioresult() {
-    const int code = lasterror();
-    lasterror() = 0;
+    const int code = last_error();
+    last_error() = 0;
     return code;
 }
 

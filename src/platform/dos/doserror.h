@@ -11,11 +11,11 @@ inline constexpr int ErrSeek = 156;
 
 /// The error of a path that was not found: 2 when the directory it would be
 /// in exists, 3 when that directory is missing too.
-int missingerror(const std::string& hostpath);
-/// The DOS error of a failed stat of `hostpath`.
-int staterror(const std::string& hostpath, int err);
+int missing_error(const std::string& host_path);
+/// The DOS error of a failed stat of `host_path`.
+int stat_error(const std::string& host_path, int err);
 /// Records `code` as the last error that dos_ioresult reports, and returns it.
-int seterror(int code);
+int set_error(int code);
 /// The error code of the last file, attribute or search operation; reading it
 /// clears it.
 int dos_ioresult();

@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dosdirectory.h"
 #include "platform/drives/absolutepath.h"
+#include "platform/drives/drivetable.h"
 #include "platform/program/program.h"
 
 namespace tandrel::platform {
@@ -18,13 +19,13 @@ bool separator(char c) {
     return c == '\\' || c == '/';
 }
 
-bool driveprefix(std::string_view path) {
+bool drive_prefix(std::string_view path) {
     const char c = path.empty() ? '\0' : path[0];
     return path.size() >= 2 && path[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
 }
 
 /// The host directory a path without a leading separator starts from.
-std::string startdir(const Drive& drive, char current) {
+std::string start_dir(const Drive& drive, char current) {
     const std::string cwd = host_cwd();
     return drive.letter == current && host_below(cwd, drive.root) ? cwd : drive.root;
 }
@@ -50,7 +51,7 @@ std::vector<std::string_view> components(std::string_view rest) {
 /// finds the whole directory path), each of them would be matched as
 /// given: the walk's result, at the cost of one query instead of one for
 /// each component. Empty when that does not hold or a component is "..".
-std::string exactwalk(const std::string& dir, const std::vector<std::string_view>& parts) {
+std::string exact_walk(const std::string& dir, const std::vector<std::string_view>& parts) {
     if (parts.empty() || std::find(parts.begin(), parts.end(), "..") != parts.end()) {
         return {};
     }
@@ -62,20 +63,20 @@ std::string exactwalk(const std::string& dir, const std::vector<std::string_view
     if (parts.size() > 1 && lstat(parent.c_str(), &st) != 0) {
         return {};
     }
-    return host_join(parent, matchentry(parent, parts.back()));
+    return host_join(parent, match_entry(parent, parts.back()));
 }
 
 /// Walks `rest` from `dir`, one component at a time, never above `root`.
 std::string walk(std::string dir, const std::string& root, std::string_view rest) {
     const auto parts = components(rest);
-    if (std::string exact = exactwalk(dir, parts); !exact.empty()) {
+    if (std::string exact = exact_walk(dir, parts); !exact.empty()) {
         return exact;
     }
     for (const std::string_view component : parts) {
         if (component == "..") {
             dir = dir == root ? dir : host_parent(dir);
         } else {
-            dir = host_join(dir, matchentry(dir, component));
+            dir = host_join(dir, match_entry(dir, component));
         }
     }
     return dir;
@@ -83,12 +84,12 @@ std::string walk(std::string dir, const std::string& root, std::string_view rest
 
 }  // namespace
 
-HostName resolvedos(std::string_view dospath) {
+HostName resolve_dos(std::string_view dospath) {
     HostName name;
     const auto table = drive_table();
     const char current = current_letter(table);
-    const char letter = driveprefix(dospath) ? dospath[0] : current;
-    const std::string_view rest = driveprefix(dospath) ? dospath.substr(2) : dospath;
+    const char letter = drive_prefix(dospath) ? dospath[0] : current;
+    const std::string_view rest = drive_prefix(dospath) ? dospath.substr(2) : dospath;
     const Drive* drive = find_drive(table, letter);
     if (drive == nullptr) {
         name.error = ErrPathNotFound;
@@ -100,17 +101,17 @@ HostName resolvedos(std::string_view dospath) {
         return name;
     }
     const bool absolute = !rest.empty() && separator(rest.front());
-    name.path = walk(absolute ? drive->root : startdir(*drive, current), drive->root, rest);
+    name.path = walk(absolute ? drive->root : start_dir(*drive, current), drive->root, rest);
     name.root = name.path == drive->root;
     return name;
 }
 
-std::string_view cutpath(std::string_view path) {
+std::string_view cut_path(std::string_view path) {
     return path.substr(0, PathLimit);
 }
 
 HostPath dos_to_host(std::string_view dospath) {
-    const HostName name = resolvedos(cutpath(dospath));
+    const HostName name = resolve_dos(cut_path(dospath));
     if (name.error != 0) {
         return {name.error, {}};
     }
@@ -118,6 +119,47 @@ HostPath dos_to_host(std::string_view dospath) {
         return {ErrPathNotFound, {}};
     }
     return {ErrNone, name.path};
+}
+
+std::string dos_getdir(int drive) {
+    if (drive < 0 || drive > 26) {
+        return {};
+    }
+    const char current = current_letter(drive_table());
+    const char letter = drive == 0 ? current : static_cast<char>('A' + drive - 1);
+    // Only the current drive has a current directory below its root.
+    if (letter == current) {
+        const std::string here = host_to_dos(host_cwd());
+        if (!here.empty() && here.front() == letter) {
+            return here;
+        }
+    }
+    return std::string(1, letter) + ":\\";
+}
+
+std::string host_to_dos(std::string_view host_path) {
+    const std::string path = host_absolute(host_path);
+    const auto table = drive_table();
+    const Drive* drive = drive_holding(table, path);
+    if (drive == nullptr) {
+        return {};
+    }
+    std::string dos = std::string(1, drive->letter) + ":";
+    std::string dir = drive->root;
+    std::string_view rest =
+        std::string_view(path).substr(drive->root == "/" ? 1 : drive->root.size());
+    while (!rest.empty()) {
+        if (rest.front() == '/') {
+            rest.remove_prefix(1);
+            continue;
+        }
+        const auto slash = rest.find('/');
+        const std::string component(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+        dos += "\\" + dos_name_of(dir, component);
+        dir = host_join(dir, component);
+    }
+    return dos.size() == 2 ? dos + "\\" : dos;
 }
 
 }  // namespace tandrel::platform

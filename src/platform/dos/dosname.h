@@ -18,13 +18,13 @@ struct HostName {
 
 /// Resolves a DOS path ("X:\A\B", "X:A", "\A", "A\B"; '/' also separates and
 /// doubled separators count as one) one component at a time, each by
-/// `matchentry`. A path without a leading separator starts at the current
+/// `match_entry`. A path without a leading separator starts at the current
 /// directory on the current drive and at the root on any other.
-HostName resolvedos(std::string_view dospath);
-/// `resolvedos`, then the host path as its file system names it
-/// (see `dos_storedpath`).
-HostName resolvestored(std::string_view dospath);
+HostName resolve_dos(std::string_view dospath);
+/// `resolve_dos`, then the host path as its file system names it
+/// (see `dos_stored_path`).
+HostName resolve_stored(std::string_view dospath);
 /// The part of a path that file operations use: its first 79 characters.
-std::string_view cutpath(std::string_view path);
+std::string_view cut_path(std::string_view path);
 
 }  // namespace tandrel::platform

@@ -5,6 +5,6 @@ namespace tandrel::platform {
 
 /// Puts back an attribute that `dos_setfattr_for_now` changed and that is
 /// still changed. Safe in a signal handler; called on every way out.
-void exitrestore();
+void exit_restore();
 
 }  // namespace tandrel::platform

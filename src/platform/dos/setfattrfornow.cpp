@@ -19,7 +19,7 @@ namespace {
 /// The file whose mode is changed for now and the mode it had. Kept in fixed
 /// storage, so that a signal handler can put the mode back.
 struct Changed {
-    char hostpath[4096] = {};
+    char host_path[4096] = {};
     mode_t mode = 0;
     volatile std::sig_atomic_t pending = 0;
 };
@@ -33,12 +33,12 @@ Changed& changed() {
 
 int dos_setfattr_for_now(std::string_view path, std::uint8_t attr) {
     Changed& c = changed();
-    const HostName name = resolvedos(cutpath(path));
+    const HostName name = resolve_dos(cut_path(path));
     struct stat st {};
     if (name.error == 0 && stat(name.path.c_str(), &st) == 0 &&
-        name.path.size() < sizeof c.hostpath) {
+        name.path.size() < sizeof c.host_path) {
         c.pending = 0;
-        std::memcpy(c.hostpath, name.path.c_str(), name.path.size() + 1);
+        std::memcpy(c.host_path, name.path.c_str(), name.path.size() + 1);
         c.mode = st.st_mode & 07777;
         // Armed before the change: a signal in between puts back what was.
         c.pending = 1;
@@ -50,23 +50,23 @@ int dos_setfattr_for_now(std::string_view path, std::uint8_t attr) {
     return err;
 }
 
-int dos_restorefattr() {
+int dos_restore_fattr() {
     Changed& c = changed();
     if (!c.pending) {
-        return seterror(ErrNone);
+        return set_error(ErrNone);
     }
     c.pending = 0;
-    if (chmod(c.hostpath, c.mode) != 0) {
-        return seterror(dos_error(errno, ErrAccessDenied));
+    if (chmod(c.host_path, c.mode) != 0) {
+        return set_error(dos_error(errno, ErrAccessDenied));
     }
-    return seterror(ErrNone);
+    return set_error(ErrNone);
 }
 
-void exitrestore() {
+void exit_restore() {
     Changed& c = changed();
     if (c.pending) {
         c.pending = 0;
-        chmod(c.hostpath, c.mode);
+        chmod(c.host_path, c.mode);
     }
 }
 

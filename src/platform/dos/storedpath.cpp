@@ -8,8 +8,8 @@
 
 namespace tandrel::platform {
 
-HostName resolvestored(std::string_view dospath) {
-    HostName name = resolvedos(dospath);
+HostName resolve_stored(std::string_view dospath) {
+    HostName name = resolve_dos(dospath);
     if (name.error != 0) {
         return name;
     }
@@ -32,8 +32,8 @@ HostName resolvestored(std::string_view dospath) {
     return name;
 }
 
-HostPath dos_storedpath(std::string_view dospath) {
-    const HostName name = resolvestored(cutpath(dospath));
+HostPath dos_stored_path(std::string_view dospath) {
+    const HostName name = resolve_stored(cut_path(dospath));
     if (name.error != 0) {
         return {name.error, {}};
     }

@@ -40,9 +40,9 @@ std::int64_t mapped_fit(std::int64_t freebytes, std::int64_t map_block);
 /// no such drive.
 std::string dos_drive_root(int drive);
 /// The number of the drive (1 = A: ... 26 = Z:, 3 for the host's own C:)
-/// whose root holds the host file `hostpath`, the longest root that does:
+/// whose root holds the host file `host_path`, the longest root that does:
 /// where the file lies once its links are followed. -1 when no drive holds it.
-int dos_drive_holding(std::string_view hostpath);
+int dos_drive_holding(std::string_view host_path);
 
 /// What caps the largest file of a place: nothing, its file system (FAT),
 /// or the process's own file-size limit (ulimit -f).

@@ -71,7 +71,7 @@ void mount_table_changed();
 /// The drive of a letter (either case); nullptr when there is none.
 const Drive* find_drive(const std::vector<Drive>& table, char letter);
 /// The drive whose root is the longest prefix of an absolute host path.
-const Drive* drive_holding(const std::vector<Drive>& table, std::string_view hostpath);
+const Drive* drive_holding(const std::vector<Drive>& table, std::string_view host_path);
 /// The current drive's letter: the drive holding the working directory, else C.
 char current_letter(const std::vector<Drive>& table);
 /// The drive of a number: 0 the current drive, 1 A: ... 26 Z:; nullptr when none.

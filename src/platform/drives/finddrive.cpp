@@ -25,10 +25,10 @@ const Drive* find_drive(const std::vector<Drive>& table, char letter) {
     return nullptr;
 }
 
-const Drive* drive_holding(const std::vector<Drive>& table, std::string_view hostpath) {
+const Drive* drive_holding(const std::vector<Drive>& table, std::string_view host_path) {
     const Drive* best = nullptr;
     for (const Drive& drive : table) {
-        if (host_below(hostpath, drive.root) &&
+        if (host_below(host_path, drive.root) &&
             (best == nullptr || drive.root.size() > best->root.size())) {
             best = &drive;
         }
@@ -57,8 +57,8 @@ std::string dos_drive_root(int drive) {
     return found == nullptr ? std::string() : found->root;
 }
 
-int dos_drive_holding(std::string_view hostpath) {
-    std::string path = host_absolute(hostpath);
+int dos_drive_holding(std::string_view host_path) {
+    std::string path = host_absolute(host_path);
     // A file reached through a link lies on the medium the link leads to.
     const std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
     if (real != nullptr) {

@@ -12,7 +12,7 @@ namespace tandrel::platform {
 void program_halt(int exitcode) {
     std::fflush(nullptr);
     consoleleave();
-    exitrestore();
+    exit_restore();
     terminal_end();
     _exit(exitcode);
 }
