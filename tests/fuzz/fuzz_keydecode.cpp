@@ -12,13 +12,13 @@ using namespace tandrel::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    bool aftercr = false;
+    bool after_cr = false;
     while (!bytes.empty()) {
-        const KeyDecode open = decodekey(bytes, false, aftercr);
+        const KeyDecode open = decode_key(bytes, false, after_cr);
         if (open.kind != KeyDecode::NeedMore && (open.used == 0 || open.used > bytes.size())) {
             std::abort();
         }
-        const KeyDecode settled = decodekey(bytes, true, aftercr);
+        const KeyDecode settled = decode_key(bytes, true, after_cr);
         if (settled.kind == KeyDecode::NeedMore || settled.used == 0 ||
             settled.used > bytes.size()) {
             std::abort();
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (settled.kind == KeyDecode::Key && (settled.code < 0 || settled.code > 255)) {
             std::abort();
         }
-        aftercr = settled.kind == KeyDecode::Key && !settled.extended && bytes[0] == '\r';
+        after_cr = settled.kind == KeyDecode::Key && !settled.extended && bytes[0] == '\r';
         bytes.remove_prefix(settled.used);
     }
     return 0;

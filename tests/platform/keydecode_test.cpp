@@ -18,7 +18,7 @@ struct DecodeCase {
     bool extended;
     std::size_t used;
     bool settled = false;
-    bool aftercr = false;
+    bool after_cr = false;
 };
 
 constexpr auto Key = KeyDecode::Key;
@@ -28,7 +28,7 @@ constexpr auto Drop = KeyDecode::Drop;
 void expectdecodes(const std::vector<DecodeCase>& cases) {
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        KeyDecode got = decodekey(c.bytes, c.settled, c.aftercr);
+        KeyDecode got = decode_key(c.bytes, c.settled, c.after_cr);
         EXPECT_EQ(got.kind, c.kind);
         if (c.kind == Key) {
             EXPECT_EQ(got.code, c.code);
@@ -181,10 +181,10 @@ TEST(KeyDecode, NeverEatsTheFollowingKeys) {
 /// A whole input decoded key by key, as the console reads it.
 std::vector<int> decodeall(std::string input) {
     std::vector<int> keys;
-    bool aftercr = false;
+    bool after_cr = false;
     while (!input.empty()) {
-        KeyDecode d = decodekey(input, true, aftercr);
-        aftercr = d.kind == KeyDecode::Key && input.front() == '\r';
+        KeyDecode d = decode_key(input, true, after_cr);
+        after_cr = d.kind == KeyDecode::Key && input.front() == '\r';
         input.erase(0, d.used);
         if (d.kind == KeyDecode::Key) {
             keys.push_back(d.extended ? -d.code : d.code);

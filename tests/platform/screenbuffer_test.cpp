@@ -23,7 +23,7 @@ struct Drawn {
 
 void draw(Drawn& d, const std::vector<std::string>& writes) {
     for (const std::string& w : writes) {
-        d.sent += screenfeed(d.record, w);
+        d.sent += screen_feed(d.record, w);
     }
     // The terminal's line discipline makes "\n" a CR LF.
     std::string crlf;
@@ -31,7 +31,7 @@ void draw(Drawn& d, const std::vector<std::string>& writes) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }
     d.received.feed(crlf);
-    d.repainted.feed(screenpaint(d.record));
+    d.repainted.feed(screen_paint(d.record));
 }
 
 std::string sgr(int fg, int bg) {
@@ -86,23 +86,23 @@ TEST(ScreenBuffer, RepaintShowsWhatTheTerminalShows) {
 
 TEST(ScreenBuffer, LineThatReachesPastColumn80GoesOnTheNextRowOnAnyTerminal) {
     ScreenBuffer record;
-    EXPECT_EQ(screenfeed(record, std::string(80, 'a') + "b"), std::string(80, 'a') + "\r\nb");
+    EXPECT_EQ(screen_feed(record, std::string(80, 'a') + "b"), std::string(80, 'a') + "\r\nb");
     EXPECT_EQ(record.row, 2);
     EXPECT_EQ(record.column, 2);
     // A wide character that no longer fits in column 80 goes on too.
     ScreenBuffer wide;
-    EXPECT_EQ(screenfeed(wide, std::string(79, 'a') + "\xE6\xBC\xA2"),
+    EXPECT_EQ(screen_feed(wide, std::string(79, 'a') + "\xE6\xBC\xA2"),
               std::string(79, 'a') + "\r\n\xE6\xBC\xA2");
     // Line ends, escape sequences and short lines go as they are.
     ScreenBuffer plain;
     const std::string text = "\x1b[2J\x1b[H\x1b[37mTANDREL\nx\b \b";
-    EXPECT_EQ(screenfeed(plain, text), text);
+    EXPECT_EQ(screen_feed(plain, text), text);
 }
 
 TEST(ScreenBuffer, TextGivesTheRowsAsLines) {
     ScreenBuffer record;
-    screenfeed(record, "\x1b[2J\x1b[Hone  \n\ntwo\x1b[5;3Hfive");
-    EXPECT_EQ(screentext(record), "one\n\ntwo\n\n  five\n");
+    screen_feed(record, "\x1b[2J\x1b[Hone  \n\ntwo\x1b[5;3Hfive");
+    EXPECT_EQ(screen_text(record), "one\n\ntwo\n\n  five\n");
 }
 
 }  // namespace

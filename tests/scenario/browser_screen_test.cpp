@@ -52,7 +52,7 @@ std::string operator+(std::string_view a, std::string_view b) {
 
 /// The bytes the console writes for what `draw` does.
 template <typename Draw>
-std::string consolebytes(Draw draw) {
+std::string console_bytes(Draw draw) {
     std::string out;
     con_use_test_io("", &out);
     draw();
@@ -63,7 +63,7 @@ std::string consolebytes(Draw draw) {
 /// Every pass of the browser starts by drawing its key help in light grey on
 /// black from row 4, column 30.
 std::string passstart() {
-    return consolebytes([] {
+    return console_bytes([] {
         con_textcolor(LightGray);
         con_textbackground(Black);
         con_gotoxy(30, 4);
@@ -102,7 +102,7 @@ Browsed run(std::string keys, Run chooser) {
     con_use_test_io(std::move(keys), &b.raw);
     b.result = chooser();
     con_use_test_io("", nullptr);
-    const std::string ending = consolebytes([] {
+    const std::string ending = console_bytes([] {
         con_normvideo();
         con_clrscr();
     });

@@ -15,7 +15,7 @@ struct TestIo {
     std::string* screen = nullptr;  ///< output, or nullptr for standard output
 };
 
-TestIo& testio() {
+TestIo& test_io() {
     static TestIo io;
     return io;
 }
@@ -23,16 +23,16 @@ TestIo& testio() {
 }  // namespace
 
 void con_use_test_io(std::string keys, std::string* screen) {
-    TestIo& io = testio();
+    TestIo& io = test_io();
     io.active = !keys.empty() || screen != nullptr;
     io.keys = std::move(keys);
     io.screen = screen;
-    ConsoleState& con = consolestate();
+    ConsoleState& con = console_state();
     con.terminal = con.terminal && !io.active;  // keys from a text are no terminal
     con.input.clear();
     con.settled = false;
     con.ended = false;
-    con.aftercr = false;
+    con.after_cr = false;
     con.scan = -1;
 }
 
@@ -40,20 +40,20 @@ void con_use_test_io(std::string keys, std::string* screen) {
 
 namespace tandrel::platform {
 
-bool consoleemit(std::string_view bytes) {
-    TestIo& io = testio();
+bool console_emit(std::string_view bytes) {
+    TestIo& io = test_io();
     if (io.active && io.screen != nullptr) {
         io.screen->append(bytes);
         return true;
     }
-    return stdoutemit(bytes);
+    return stdout_emit(bytes);
 }
 
 /// Test keys all arrive at once; when none are left, input has ended.
-Arrival consolefetch(ConsoleState& con, int timeoutms) {
-    TestIo& io = testio();
+Arrival console_fetch(ConsoleState& con, int timeout_ms) {
+    TestIo& io = test_io();
     if (!io.active) {
-        return stdinfetch(con, timeoutms);
+        return stdin_fetch(con, timeout_ms);
     }
     if (io.keys.empty()) {
         con.ended = true;

@@ -2,7 +2,7 @@
 # Fails when the shipped executable holds test code: a symbol with "test" or
 # "Test" in its name (set_test_drives, con_use_test_io, TestDrive, ...), a
 # routine of the test drive table or console (read_table_file, stored_bytes,
-# testio), the name of the test table's environment variable, or any use of
+# test_io), the name of the test table's environment variable, or any use of
 # the environment at all (the program reads none). The runtime of a
 # sanitizer build brings its own symbols and reads its options from the
 # environment; those are not the program's and are left out.

@@ -4,13 +4,13 @@
 
 namespace tandrel::platform {
 
-ConsoleState& consolestate() {
+ConsoleState& console_state() {
     static ConsoleState state;
     return state;
 }
 
 void con_init() {
-    ConsoleState& con = consolestate();
+    ConsoleState& con = console_state();
     if (con.initialised) {
         return;
     }
@@ -21,15 +21,15 @@ void con_init() {
     int rows = 0;
     if (con.screen && terminal_size(columns, rows) &&
         (columns < ScreenBuffer::Columns || rows < ScreenBuffer::Rows)) {
-        consolerefresh();
-    } else if (con.screen && !consoleemit(screenrows())) {
+        console_refresh();
+    } else if (con.screen && !console_emit(screen_rows())) {
         // The record's cursor starts top left, where this puts the terminal's.
-        consolefailed();
+        console_failed();
     }
 }
 
 bool con_isterminal() {
-    return consolestate().terminal;
+    return console_state().terminal;
 }
 
 }  // namespace tandrel::platform

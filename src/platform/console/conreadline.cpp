@@ -17,11 +17,11 @@ bool printable(int key) {
 
 /// Backspace: the last character goes, all of its bytes, and the columns it
 /// took on the screen are wiped.
-void eraselast(std::string& line) {
-    const std::size_t start = utf8last(line);
-    const int columns = charcolumns(std::string_view(line).substr(start));
+void erase_last(std::string& line) {
+    const std::size_t start = utf8_last(line);
+    const int columns = char_columns(std::string_view(line).substr(start));
     line.erase(start);
-    consolebackspace(columns);
+    console_backspace(columns);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ std::string con_readline() {
             con_writeln();
             return line;
         } else if (key == KeyBackspace && !line.empty()) {
-            eraselast(line);
+            erase_last(line);
         } else if (printable(key) && line.size() < LineLimit) {
             line += static_cast<char>(key);
             con_write(line.substr(line.size() - 1));

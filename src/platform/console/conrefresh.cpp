@@ -9,7 +9,7 @@ namespace {
 
 /// What a terminal too small for the screens shows instead, in lines short
 /// enough for a small window.
-std::string toosmall(int columns, int rows) {
+std::string too_small(int columns, int rows) {
     return "\x1b[r\x1b[0m\x1b[2J\x1b[H"
            "Window too small!\n"
            "Tandrel needs 80x25,\n"
@@ -19,33 +19,33 @@ std::string toosmall(int columns, int rows) {
            "Please enlarge it.\n";
 }
 
-bool largeenough(int& columns, int& rows) {
+bool large_enough(int& columns, int& rows) {
     return !terminal_size(columns, rows) ||
            (columns >= ScreenBuffer::Columns && rows >= ScreenBuffer::Rows);
 }
 
 }  // namespace
 
-void consolerefresh() {
-    ConsoleState& con = consolestate();
+void console_refresh() {
+    ConsoleState& con = console_state();
     if (!con.terminal || !con.screen) {
         return;
     }
     int columns = 0;
     int rows = 0;
-    con.visible = largeenough(columns, rows);
+    con.visible = large_enough(columns, rows);
     con.status = false;
-    terminal_status(false);
-    if (!consoleemit(con.visible ? screenpaint(con.record) : toosmall(columns, rows))) {
-        consolefailed();
+    terminal_status(StatusLine::Erased);
+    if (!console_emit(con.visible ? screen_paint(con.record) : too_small(columns, rows))) {
+        console_failed();
     }
 }
 
-void consoleleave() {
-    ConsoleState& con = consolestate();
-    consoleclearstatus();
+void console_leave() {
+    ConsoleState& con = console_state();
+    console_clear_status();
     if (con.terminal && con.screen && !con.visible) {
-        consoleemit("\x1b[r\x1b[0m\x1b[2J\x1b[H" + screentext(con.record));
+        console_emit("\x1b[r\x1b[0m\x1b[2J\x1b[H" + screen_text(con.record));
     }
 }
 

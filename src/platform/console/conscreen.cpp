@@ -12,7 +12,7 @@ constexpr std::array<int, 8> AnsiOrder{0, 4, 2, 6, 1, 5, 3, 7};
 
 /// The SGR sequence for a console colour: `normal` + n for the eight dark
 /// colours, `bright` + n for their light forms.
-std::string colourcode(int colour, int normal, int bright) {
+std::string colour_code(int colour, int normal, int bright) {
     int base = (colour & 8) != 0 ? bright : normal;
     return "\x1b[" + std::to_string(base + AnsiOrder[colour & 7]) + "m";
 }
@@ -28,11 +28,11 @@ void con_gotoxy(int column, int row) {
 }
 
 void con_textcolor(int colour) {
-    con_write(colourcode(colour, 30, 90));
+    con_write(colour_code(colour, 30, 90));
 }
 
 void con_textbackground(int colour) {
-    con_write(colourcode(colour, 40, 100));
+    con_write(colour_code(colour, 40, 100));
 }
 
 void con_normvideo() {

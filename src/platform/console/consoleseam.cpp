@@ -4,12 +4,12 @@
 
 namespace tandrel::platform {
 
-bool consoleemit(std::string_view bytes) {
-    return stdoutemit(bytes);
+bool console_emit(std::string_view bytes) {
+    return stdout_emit(bytes);
 }
 
-Arrival consolefetch(ConsoleState& con, int timeoutms) {
-    return stdinfetch(con, timeoutms);
+Arrival console_fetch(ConsoleState& con, int timeout_ms) {
+    return stdin_fetch(con, timeout_ms);
 }
 
 }  // namespace tandrel::platform

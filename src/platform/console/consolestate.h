@@ -15,7 +15,7 @@ struct ConsoleState {
     std::string input;      ///< bytes received, not yet decoded
     bool settled = false;   ///< nothing more arrived after `input` in time
     bool ended = false;     ///< end of input reached
-    bool aftercr = false;   ///< the last key was a CR (an LF next is skipped)
+    bool after_cr = false;  ///< the last key was a CR (an LF next is skipped)
     int scan = -1;          ///< scan code the next read delivers, -1 if none
     /// Standard output is the terminal too: what is written is recorded in
     /// `record`, so that the screen can be drawn again.
@@ -26,68 +26,68 @@ struct ConsoleState {
 };
 
 /// The console's one state.
-ConsoleState& consolestate();
+ConsoleState& console_state();
 /// True when standard input is a terminal (raw mode), false for a pipe or file.
 bool con_isterminal();
 
 /// The bytes the host shows for console text: the degree sign (248) of the
 /// console's code page as UTF-8, other bytes as they are.
-std::string consolebytes(std::string_view text);
+std::string console_bytes(std::string_view text);
 
-// The console seam: `consoleemit` and `consolefetch` are defined in
+// The console seam: `console_emit` and `console_fetch` are defined in
 // consoleseam.cpp, which holds nothing else and hands each over to the
 // standard output and standard input routines below. A test executable
 // links its own definitions of both in place of that file (keys from a
 // text, output into a string), so the program itself carries no test input.
 
 /// Writes bytes to the console at once; false when it cannot take them.
-bool consoleemit(std::string_view bytes);
+bool console_emit(std::string_view bytes);
 /// Writes bytes to standard output at once; false when it cannot take them.
-bool stdoutemit(std::string_view bytes);
+bool stdout_emit(std::string_view bytes);
 
 /// How long the rest of an escape sequence may take to arrive.
 inline constexpr int EscapeWaitMs = 50;
 
 /// What waiting for input brought.
 enum class Arrival { Bytes, Nothing, Interrupted };
-/// Waits up to `timeoutms` (-1: for ever) for keys and appends what came to
+/// Waits up to `timeout_ms` (-1: for ever) for keys and appends what came to
 /// `con.input`; end of input sets `con.ended` and brings nothing.
-Arrival consolefetch(ConsoleState& con, int timeoutms);
-/// `consolefetch` from standard input; a read error ends the program with
+Arrival console_fetch(ConsoleState& con, int timeout_ms);
+/// `console_fetch` from standard input; a read error ends the program with
 /// exit code 255.
-Arrival stdinfetch(ConsoleState& con, int timeoutms);
-/// Waits up to `timeoutms` (-1: for ever) for input and appends what came to
+Arrival stdin_fetch(ConsoleState& con, int timeout_ms);
+/// Waits up to `timeout_ms` (-1: for ever) for input and appends what came to
 /// the state's `input`. End of input sets `ended` and brings nothing; a read
 /// error ends the program with exit code 255.
-Arrival consolereceive(int timeoutms);
+Arrival console_receive(int timeout_ms);
 
 /// Writes console bytes: a progress line is erased first; on a terminal the
 /// bytes go into the record and are shown only while the terminal is large
 /// enough. False when standard output cannot take them.
-bool consoleshow(std::string_view bytes);
+bool console_show(std::string_view bytes);
 /// Erases the progress line when one is shown; false when that cannot be written.
-bool consoleclearstatus();
+bool console_clear_status();
 /// Ends the program with exit code 101 after saying on standard error that
 /// standard output could not be written.
-[[noreturn]] void consolefailed();
+[[noreturn]] void console_failed();
 /// What every console read and write attends to first: a break, Ctrl+Z
 /// typed ahead (the program stops as a job), and a stop or a resize after
 /// which the screen is drawn again.
-void consoleattend();
+void console_attend();
 /// Draws the screen again as the record holds it; on a terminal smaller than
 /// the record, a message asking for a larger one instead, until it is.
-void consolerefresh();
+void console_refresh();
 /// On the way out: the progress line erased, and the record written as plain
 /// lines when the terminal was too small to show it, so that the last words
 /// are seen.
-void consoleleave();
+void console_leave();
 /// Erases the last `columns` columns written on the line being typed.
-void consolebackspace(int columns);
+void console_backspace(int columns);
 
 /// Ends the program as a break request when one is pending: an interrupt
 /// signal, or (on a terminal) Ctrl+C typed ahead.
-void consolecheckbreak();
+void console_check_break();
 /// The break: pending input dropped, "^C" and a line end shown, exit code 255.
-[[noreturn]] void consolebreak();
+[[noreturn]] void console_break();
 
 }  // namespace tandrel::platform

@@ -10,7 +10,7 @@ namespace {
 
 /// The columns a status may take: one less than the terminal's width, so
 /// that it never reaches the last column and wraps.
-int statuscolumns() {
+int status_columns() {
     int columns = ScreenBuffer::Columns;
     int rows = 0;
     terminal_size(columns, rows);
@@ -20,25 +20,25 @@ int statuscolumns() {
 }  // namespace
 
 void con_status(std::string_view text) {
-    ConsoleState& con = consolestate();
+    ConsoleState& con = console_state();
     if (!con.terminal) {
-        consolecheckbreak();
+        console_check_break();
         return;
     }
     // The old status goes first, so that a break noticed here writes its
     // "^C" on a clean line.
-    if (!consoleclearstatus()) {
-        consolefailed();
+    if (!console_clear_status()) {
+        console_failed();
     }
-    consoleattend();
+    console_attend();
     if (text.empty()) {
         return;
     }
-    const std::string bytes = consolebytes(text);
+    const std::string bytes = console_bytes(text);
     // Marked before it is drawn, so that a signal while it is drawn erases it.
-    terminal_status(true);
-    if (!consoleemit(bytes.substr(0, con_fitbytes(bytes, statuscolumns())) + '\r')) {
-        consolefailed();
+    terminal_status(StatusLine::Shown);
+    if (!console_emit(bytes.substr(0, con_fitbytes(bytes, status_columns())) + '\r')) {
+        console_failed();
     }
     con.status = true;
 }

@@ -63,19 +63,19 @@ KeyDecode incomplete(bool settled) {
     return settled ? key(KeyEsc, 1) : KeyDecode{KeyDecode::NeedMore, 0, false, 0};
 }
 
-bool isparam(unsigned char c) {
+bool is_param(unsigned char c) {
     return c >= 0x30 && c <= 0x3F;
 }
-bool isintermediate(unsigned char c) {
+bool is_intermediate(unsigned char c) {
     return c >= 0x20 && c <= 0x2F;
 }
-bool isfinal(unsigned char c) {
+bool is_final(unsigned char c) {
     return c >= 0x40 && c <= 0x7E;
 }
 
 /// The first number of the parameters ("15;2" gives 15), -1 if there is none
 /// or the parameters are not plain numbers.
-int firstnumber(std::string_view params) {
+int first_number(std::string_view params) {
     int number = -1;
     for (char c : params) {
         if (c == ';') {
@@ -93,12 +93,12 @@ int firstnumber(std::string_view params) {
 }
 
 /// The key a complete sequence stands for; nothing for an unknown one.
-std::optional<int> sequencekey(std::string_view params, char final) {
+std::optional<int> sequence_key(std::string_view params, char final) {
     if (!params.empty() && params.front() >= '<') {
         return std::nullopt;  // private parameters: mouse and report sequences
     }
     if (final == '~') {
-        return lookup(TildeKeys, firstnumber(params));
+        return lookup(TildeKeys, first_number(params));
     }
     return lookup(LetterKeys, final);
 }
@@ -107,11 +107,11 @@ std::optional<int> sequencekey(std::string_view params, char final) {
 /// parameters, intermediates, then one final byte.
 KeyDecode introduced(std::string_view bytes, std::size_t start, bool settled) {
     std::size_t i = start;
-    while (i < bytes.size() && isparam(bytes[i])) {
+    while (i < bytes.size() && is_param(bytes[i])) {
         ++i;
     }
     std::size_t paramsend = i;
-    while (i < bytes.size() && isintermediate(bytes[i])) {
+    while (i < bytes.size() && is_intermediate(bytes[i])) {
         ++i;
     }
     if (i > MaxSequence) {
@@ -120,17 +120,17 @@ KeyDecode introduced(std::string_view bytes, std::size_t start, bool settled) {
     if (i == bytes.size()) {
         return incomplete(settled);
     }
-    if (!isfinal(bytes[i])) {
+    if (!is_final(bytes[i])) {
         return drop(i);  // broken off: the odd byte is a key of its own
     }
     std::optional<int> scan = paramsend == i
-                                  ? sequencekey(bytes.substr(start, paramsend - start), bytes[i])
+                                  ? sequence_key(bytes.substr(start, paramsend - start), bytes[i])
                                   : std::nullopt;
     return scan ? extended(*scan, i + 1) : drop(i + 1);
 }
 
 /// The Linux console's function keys F1..F5: "ESC [ [ A" .. "ESC [ [ E".
-KeyDecode linuxfunction(std::string_view bytes, bool settled) {
+KeyDecode linux_function(std::string_view bytes, bool settled) {
     if (bytes.size() < 4) {
         return incomplete(settled);
     }
@@ -152,20 +152,20 @@ KeyDecode escape(std::string_view bytes, bool settled) {
         return key(KeyEsc, 1);
     }
     if (bytes.size() > 2 && bytes[2] == '[') {
-        return linuxfunction(bytes, settled);
+        return linux_function(bytes, settled);
     }
     return introduced(bytes, 2, settled);
 }
 
 }  // namespace
 
-KeyDecode decodekey(std::string_view bytes, bool settled, bool aftercr) {
+KeyDecode decode_key(std::string_view bytes, bool settled, bool after_cr) {
     auto first = static_cast<unsigned char>(bytes.front());
     switch (first) {
         case Esc:
             return escape(bytes, settled);
         case '\n':
-            return aftercr ? drop(1) : key(KeyEnter, 1);
+            return after_cr ? drop(1) : key(KeyEnter, 1);
         case '\r':
             return key(KeyEnter, 1);
         case 127:

@@ -24,8 +24,8 @@ struct KeyDecode {
 
 /// Decodes the key at the front of `bytes` (which must not be empty).
 /// `settled`: nothing more arrived in time, so a lone ESC or the start of a
-/// sequence is the ESC key. `aftercr`: the previous key was a CR, so an LF
+/// sequence is the ESC key. `after_cr`: the previous key was a CR, so an LF
 /// right after it belongs to the same line end and is dropped.
-KeyDecode decodekey(std::string_view bytes, bool settled, bool aftercr);
+KeyDecode decode_key(std::string_view bytes, bool settled, bool after_cr);
 
 }  // namespace tandrel::platform

@@ -47,7 +47,7 @@ void erase(Screen& s, int column, int row, int count) {
 
 void newline(Screen& s) {
     s.column = 1;
-    s.pendingwrap = false;
+    s.pending_wrap = false;
     if (s.row < Screen::Rows) {
         ++s.row;
         return;
@@ -76,7 +76,7 @@ std::vector<int> parameters(std::string_view text) {
 
 /// The console colour of an SGR colour number (30-37, 90-97 for the text,
 /// 40-47, 100-107 for the background), -1 for the default.
-std::int8_t sgrcolour(int code, int normal, int bright) {
+std::int8_t sgr_colour(int code, int normal, int bright) {
     constexpr int FromAnsi[] = {0, 4, 2, 6, 1, 5, 3, 7};
     if (code >= normal && code < normal + 8) {
         return static_cast<std::int8_t>(FromAnsi[code - normal]);
@@ -93,9 +93,9 @@ void graphics(Screen& s, const std::vector<int>& codes) {
         } else if (code == 49) {
             s.bg = -1;
         } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
-            s.fg = sgrcolour(code, 30, 90);
+            s.fg = sgr_colour(code, 30, 90);
         } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
-            s.bg = sgrcolour(code, 40, 100);
+            s.bg = sgr_colour(code, 40, 100);
         }
     }
 }
@@ -104,7 +104,7 @@ void graphics(Screen& s, const std::vector<int>& codes) {
 void control(Screen& s, std::string_view sequence) {
     const char final = sequence.back();
     const std::vector<int> p = parameters(sequence.substr(2, sequence.size() - 3));
-    s.pendingwrap = false;
+    s.pending_wrap = false;
     if (final == 'H') {
         s.row = clamp(p[0], Screen::Rows);
         s.column = clamp(p.size() > 1 ? p[1] : 1, Screen::Columns);
@@ -126,7 +126,7 @@ void control(Screen& s, std::string_view sequence) {
 /// A character of `columns` columns at the cursor; a line end first when it
 /// would not fit on the row.
 void put(Screen& s, std::string_view character, int columns, std::string& out) {
-    if (s.pendingwrap || s.column + columns - 1 > Screen::Columns) {
+    if (s.pending_wrap || s.column + columns - 1 > Screen::Columns) {
         newline(s);
         out += "\r\n";
     }
@@ -150,19 +150,19 @@ void put(Screen& s, std::string_view character, int columns, std::string& out) {
     s.column += columns;
     if (s.column > Screen::Columns) {
         s.column = Screen::Columns;
-        s.pendingwrap = true;
+        s.pending_wrap = true;
     }
 }
 
-void controlbyte(Screen& s, char c) {
+void control_byte(Screen& s, char c) {
     if (c == '\n') {
         newline(s);
     } else if (c == '\r') {
         s.column = 1;
-        s.pendingwrap = false;
+        s.pending_wrap = false;
     } else if (c == '\b') {
-        if (s.pendingwrap) {
-            s.pendingwrap = false;
+        if (s.pending_wrap) {
+            s.pending_wrap = false;
         }
         s.column = std::max(1, s.column - 1);
     }
@@ -179,19 +179,19 @@ void strays(Screen& s, std::string& out) {
 
 /// A byte of text that is not a control: a character of its own, or part of
 /// a UTF-8 sequence.
-void feedcharacter(Screen& s, char c, std::string& out) {
+void feed_character(Screen& s, char c, std::string& out) {
     if (!s.character.empty()) {
-        if (utf8continuation(c)) {
+        if (utf8_continuation(c)) {
             s.character += c;
-            if (s.character.size() == utf8announced(static_cast<unsigned char>(s.character[0]))) {
+            if (s.character.size() == utf8_announced(static_cast<unsigned char>(s.character[0]))) {
                 const std::string whole = std::exchange(s.character, {});
-                put(s, whole, charcolumns(whole), out);
+                put(s, whole, char_columns(whole), out);
             }
             return;
         }
         strays(s, out);
     }
-    if (utf8announced(static_cast<unsigned char>(c)) > 0) {
+    if (utf8_announced(static_cast<unsigned char>(c)) > 0) {
         s.character = c;
     } else {
         put(s, std::string_view(&c, 1), 1, out);
@@ -199,7 +199,7 @@ void feedcharacter(Screen& s, char c, std::string& out) {
 }
 
 /// One byte of text: part of an escape sequence, of a character, or a whole one.
-void feedbyte(Screen& s, char c, std::string& out) {
+void feed_byte(Screen& s, char c, std::string& out) {
     if (!s.sequence.empty()) {
         s.sequence += c;
         out += c;
@@ -220,10 +220,10 @@ void feedbyte(Screen& s, char c, std::string& out) {
         s.sequence = c;
         out += c;
     } else if (byte < 0x20 || byte == 0x7F) {
-        controlbyte(s, c);
+        control_byte(s, c);
         out += c;
     } else {
-        feedcharacter(s, c, out);
+        feed_character(s, c, out);
     }
 }
 
@@ -245,7 +245,7 @@ bool empty(const ScreenCell& c) {
 }
 
 /// The last column of a row with something on it, 0 for an empty row.
-int lastused(const Screen& s, int row) {
+int last_used(const Screen& s, int row) {
     for (int column = Screen::Columns; column >= 1; --column) {
         if (!empty(cell(s, column, row))) {
             return column;
@@ -256,23 +256,23 @@ int lastused(const Screen& s, int row) {
 
 }  // namespace
 
-std::string screenrows() {
+std::string screen_rows() {
     return "\x1b[1;" + std::to_string(Screen::Rows) + "r";
 }
 
-std::string screenfeed(ScreenBuffer& screen, std::string_view bytes) {
+std::string screen_feed(ScreenBuffer& screen, std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (const char c : bytes) {
-        feedbyte(screen, c, out);
+        feed_byte(screen, c, out);
     }
     return out;
 }
 
-std::string screenpaint(const ScreenBuffer& screen) {
-    std::string out = screenrows() + "\x1b[0m\x1b[2J";
+std::string screen_paint(const ScreenBuffer& screen) {
+    std::string out = screen_rows() + "\x1b[0m\x1b[2J";
     for (int row = 1; row <= Screen::Rows; ++row) {
-        const int last = lastused(screen, row);
+        const int last = last_used(screen, row);
         if (last == 0) {
             continue;
         }
@@ -297,7 +297,7 @@ std::string screenpaint(const ScreenBuffer& screen) {
     return out + colours(screen.fg, screen.bg);
 }
 
-std::string screentext(const ScreenBuffer& screen) {
+std::string screen_text(const ScreenBuffer& screen) {
     std::string text;
     int rows = 0;
     for (int row = 1; row <= Screen::Rows; ++row) {
@@ -310,7 +310,7 @@ std::string screentext(const ScreenBuffer& screen) {
     }
     for (int row = 1; row <= rows; ++row) {
         std::string line;
-        for (int column = 1; column <= lastused(screen, row); ++column) {
+        for (int column = 1; column <= last_used(screen, row); ++column) {
             const ScreenCell& c = cell(screen, column, row);
             if (!c.covered) {
                 line += c.length == 0 ? std::string_view(" ")

@@ -25,7 +25,7 @@ struct ScreenBuffer {
     std::array<ScreenCell, Columns * Rows> cells{};
     int column = 1;  ///< the cursor, from 1
     int row = 1;
-    bool pendingwrap =
+    bool pending_wrap =
         false;            ///< the last column was written: the next character goes on the next row
     std::int8_t fg = -1;  ///< the colours text is written in
     std::int8_t bg = -1;
@@ -38,19 +38,19 @@ struct ScreenBuffer {
 /// gives the bytes to send to the terminal: the same, with a line end put in
 /// before a character that would go past column 80, so that the terminal's
 /// rows are the record's rows whatever its width.
-std::string screenfeed(ScreenBuffer& screen, std::string_view bytes);
+std::string screen_feed(ScreenBuffer& screen, std::string_view bytes);
 /// The bytes that make a terminal scroll only its first 25 rows, as the
 /// record does, also when it has more: a line end on row 25 then moves the
 /// rows up on the terminal as in the record, and a cursor position taken
 /// from the record is where the terminal shows it. They move the cursor to
 /// the top left.
-std::string screenrows();
+std::string screen_rows();
 /// The bytes that draw the whole record on the terminal, the cursor and the
 /// colours included, as they are, with the terminal's scrolling confined to
 /// the record's rows.
-std::string screenpaint(const ScreenBuffer& screen);
+std::string screen_paint(const ScreenBuffer& screen);
 /// The record's rows as plain lines (trailing blanks dropped), up to the
 /// last row with anything on it.
-std::string screentext(const ScreenBuffer& screen);
+std::string screen_text(const ScreenBuffer& screen);
 
 }  // namespace tandrel::platform

@@ -1,6 +1,7 @@
 #include "platform/console/terminal.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <array>
@@ -14,27 +15,27 @@ namespace tandrel::platform {
 
 namespace {
 
-termios saved{};    // the settings found at start-up
-termios rawmode{};  // the same, made raw
-volatile std::sig_atomic_t haveterminal = 0;
+termios saved{};     // the settings found at start-up
+termios raw_mode{};  // the same, made raw
+volatile std::sig_atomic_t have_terminal = 0;
 volatile std::sig_atomic_t ended = 0;
-volatile std::sig_atomic_t breaksignal = 0;
-volatile std::sig_atomic_t screenout = 0;   // standard output is a terminal too
-volatile std::sig_atomic_t stoppable = 0;   // a stop signal stops the program
-volatile std::sig_atomic_t refresh = 0;     // continued or resized: the screen is drawn again
-volatile std::sig_atomic_t statusline = 0;  // a status line stands on the current row
-std::array<int, 2> wakepipe{-1, -1};        // the handlers wake a waiting read through it
+volatile std::sig_atomic_t break_signal_seen = 0;
+volatile std::sig_atomic_t screen_out = 0;   // standard output is a terminal too
+volatile std::sig_atomic_t stoppable = 0;    // a stop signal stops the program
+volatile std::sig_atomic_t refresh = 0;      // continued or resized: the screen is drawn again
+volatile std::sig_atomic_t status_line = 0;  // a status line stands on the current row
+std::array<int, 2> wake_pipe{-1, -1};        // the handlers wake a waiting read through it
 
 /// Wakes a read that waits for keys, so that it sees what a signal brought.
 void wake() {
-    if (wakepipe[1] >= 0) {
-        (void)!write(wakepipe[1], "", 1);
+    if (wake_pipe[1] >= 0) {
+        (void)!write(wake_pipe[1], "", 1);
     }
 }
 
 /// The pipe a signal handler writes to, both ends non-blocking and closed
 /// on exec.
-void makewakepipe() {
+void make_wake_pipe() {
     int fds[2];
     if (pipe(fds) != 0) {
         return;
@@ -43,7 +44,7 @@ void makewakepipe() {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    wakepipe = {fds[0], fds[1]};
+    wake_pipe = {fds[0], fds[1]};
 }
 
 /// Signals that end the program: the terminal is restored, then the signal
@@ -54,7 +55,7 @@ constexpr std::array<int, 13> EndingSignals{SIGTERM, SIGHUP,  SIGQUIT,  SIGABRT,
                                             SIGUSR2, SIGXCPU, SIGVTALRM};
 std::array<struct sigaction, EndingSignals.size()> previous{};
 
-termios makeraw(termios mode) {
+termios make_raw(termios mode) {
     mode.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     // OPOST stays on, so that "\n" still reaches the screen as CR LF.
@@ -63,7 +64,7 @@ termios makeraw(termios mode) {
     return mode;
 }
 
-bool inforeground() {
+bool in_foreground() {
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
@@ -75,16 +76,16 @@ void handle(int sig, void (*handler)(int)) {
     sigaction(sig, &action, nullptr);
 }
 
-void oninterrupt(int) {
-    breaksignal = 1;
+void on_interrupt(int) {
+    break_signal_seen = 1;
 }
 
-void onending(int sig) {
+void on_ending(int sig) {
     int err = errno;
-    if (statusline) {
+    if (status_line) {
         constexpr char EraseLine[] = "\r\x1b[K";
         (void)!write(STDOUT_FILENO, EraseLine, sizeof EraseLine - 1);
-        statusline = 0;
+        status_line = 0;
     }
     exit_restore();
     terminal_end();
@@ -98,10 +99,10 @@ void onending(int sig) {
     errno = err;
 }
 
-void onstop(int) {
+void on_stop(int) {
     int err = errno;
-    terminal_raw(false);
-    if (screenout) {
+    terminal_raw(RawMode::Leave);
+    if (screen_out) {
         // The shell's own colours, and its prompt on a line of its own.
         (void)!write(STDOUT_FILENO, "\x1b[0m\r\n", 6);
     }
@@ -111,20 +112,20 @@ void onstop(int) {
     sigaddset(&stop, SIGTSTP);
     raise(SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
-    handle(SIGTSTP, onstop);
-    terminal_raw(true);
+    handle(SIGTSTP, on_stop);
+    terminal_raw(RawMode::Enter);
     errno = err;
 }
 
-void oncontinue(int) {
+void on_continue(int) {
     int err = errno;
-    terminal_raw(true);
+    terminal_raw(RawMode::Enter);
     refresh = 1;
     wake();
     errno = err;
 }
 
-void onresize(int) {
+void on_resize(int) {
     int err = errno;
     refresh = 1;
     wake();
@@ -138,26 +139,26 @@ bool ignored(int sig) {
     return current.sa_handler == SIG_IGN;
 }
 
-void installhandlers() {
+void install_handlers() {
     for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
         if (ignored(EndingSignals[i])) {
             continue;
         }
         struct sigaction action {};
-        action.sa_handler = onending;
+        action.sa_handler = on_ending;
         sigemptyset(&action.sa_mask);
         sigaction(EndingSignals[i], &action, &previous[i]);
     }
     if (!ignored(SIGINT)) {
-        handle(SIGINT, oninterrupt);
+        handle(SIGINT, on_interrupt);
     }
     if (!ignored(SIGTSTP)) {
-        handle(SIGTSTP, onstop);
+        handle(SIGTSTP, on_stop);
         stoppable = 1;
     }
-    handle(SIGCONT, oncontinue);
-    if (haveterminal) {
-        handle(SIGWINCH, onresize);
+    handle(SIGCONT, on_continue);
+    if (have_terminal) {
+        handle(SIGWINCH, on_resize);
     }
     // A console write to a closed pipe is then an error result, not death.
     handle(SIGPIPE, SIG_IGN);
@@ -170,19 +171,20 @@ void installhandlers() {
 
 bool terminal_setup() {
     if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved) == 0) {
-        rawmode = makeraw(saved);
-        haveterminal = 1;
-        screenout = isatty(STDOUT_FILENO) == 1 ? 1 : 0;
-        makewakepipe();
+        raw_mode = make_raw(saved);
+        have_terminal = 1;
+        screen_out = isatty(STDOUT_FILENO) == 1 ? 1 : 0;
+        make_wake_pipe();
         std::atexit(terminal_end);
     }
-    installhandlers();
-    terminal_raw(true);
-    return haveterminal != 0;
+    install_handlers();
+    terminal_raw(RawMode::Enter);
+    return have_terminal != 0;
 }
 
-void terminal_raw(bool on) {
-    if (!haveterminal || (on && (ended || !inforeground()))) {
+void terminal_raw(RawMode mode) {
+    const bool on = mode == RawMode::Enter;
+    if (!have_terminal || (on && (ended || !in_foreground()))) {
         return;
     }
     // A background process may restore the settings too: no SIGTTOU stop.
@@ -191,8 +193,8 @@ void terminal_raw(bool on) {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &before);
-    tcsetattr(STDIN_FILENO, TCSANOW, on ? &rawmode : &saved);
-    if (!on && screenout) {
+    tcsetattr(STDIN_FILENO, TCSANOW, on ? &raw_mode : &saved);
+    if (!on && screen_out) {
         // The whole window scrolls again, the cursor kept where it is
         // (setting the scrolling rows moves it to the top).
         constexpr char WholeWindow[] = "\0337\033[r\0338";  // ESC 7, ESC [ r, ESC 8
@@ -203,36 +205,36 @@ void terminal_raw(bool on) {
 
 void terminal_end() {
     ended = 1;
-    terminal_raw(false);
+    terminal_raw(RawMode::Leave);
 }
 
-void terminal_status(bool shown) {
-    statusline = shown ? 1 : 0;
+void terminal_status(StatusLine line) {
+    status_line = line == StatusLine::Shown ? 1 : 0;
 }
 
-void terminal_dropinput() {
-    if (haveterminal) {
+void terminal_drop_input() {
+    if (have_terminal) {
         tcflush(STDIN_FILENO, TCIFLUSH);
     }
 }
 
-bool terminal_breaksignal() {
-    return breaksignal != 0;
+bool terminal_break_signal() {
+    return break_signal_seen != 0;
 }
 
 bool terminal_screen() {
-    return haveterminal != 0 && screenout != 0;
+    return have_terminal != 0 && screen_out != 0;
 }
 
 bool terminal_stop() {
-    if (!haveterminal || !stoppable) {
+    if (!have_terminal || !stoppable) {
         return false;
     }
     raise(SIGTSTP);
     return true;
 }
 
-bool terminal_takerefresh() {
+bool terminal_take_refresh() {
     if (refresh == 0) {
         return false;
     }
@@ -240,14 +242,24 @@ bool terminal_takerefresh() {
     return true;
 }
 
-int terminal_wakefd() {
-    return wakepipe[0];
+int terminal_wake_fd() {
+    return wake_pipe[0];
 }
 
-void terminal_drainwake() {
+void terminal_drain_wake() {
     char bytes[64];
-    while (wakepipe[0] >= 0 && read(wakepipe[0], bytes, sizeof bytes) > 0) {
+    while (wake_pipe[0] >= 0 && read(wake_pipe[0], bytes, sizeof bytes) > 0) {
     }
+}
+
+bool terminal_size(int& columns, int& rows) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return false;
+    }
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
 }
 
 }  // namespace tandrel::platform

@@ -36,7 +36,7 @@ bool within(const std::array<Range, N>& ranges, char32_t code) {
     return false;
 }
 
-char32_t codepoint(std::string_view character) {
+char32_t code_point(std::string_view character) {
     const auto lead = static_cast<unsigned char>(character[0]);
     char32_t code = character.size() == 2   ? lead & 0x1F
                     : character.size() == 3 ? lead & 0x0F
@@ -49,65 +49,65 @@ char32_t codepoint(std::string_view character) {
 
 }  // namespace
 
-bool utf8continuation(char c) {
+bool utf8_continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::size_t utf8announced(unsigned char lead) {
+std::size_t utf8_announced(unsigned char lead) {
     return lead >= 0xF0 && lead <= 0xF4  ? 4
            : lead >= 0xE0                ? 3
            : lead >= 0xC2 && lead < 0xE0 ? 2
                                          : 0;
 }
 
-std::size_t utf8length(std::string_view text, std::size_t at) {
-    const std::size_t length = utf8announced(static_cast<unsigned char>(text[at]));
+std::size_t utf8_length(std::string_view text, std::size_t at) {
+    const std::size_t length = utf8_announced(static_cast<unsigned char>(text[at]));
     if (length == 0 || at + length > text.size()) {
         return 1;
     }
     for (std::size_t i = 1; i < length; ++i) {
-        if (!utf8continuation(text[at + i])) {
+        if (!utf8_continuation(text[at + i])) {
             return 1;
         }
     }
     return length;
 }
 
-std::size_t utf8last(std::string_view text) {
+std::size_t utf8_last(std::string_view text) {
     std::size_t start = text.size() - 1;
-    while (start > 0 && text.size() - start < 4 && utf8continuation(text[start])) {
+    while (start > 0 && text.size() - start < 4 && utf8_continuation(text[start])) {
         --start;
     }
-    return utf8length(text, start) == text.size() - start ? start : text.size() - 1;
+    return utf8_length(text, start) == text.size() - start ? start : text.size() - 1;
 }
 
-int charcolumns(std::string_view character) {
+int char_columns(std::string_view character) {
     if (character.size() < 2) {
         return 1;
     }
-    const char32_t code = codepoint(character);
+    const char32_t code = code_point(character);
     return within(Combining, code) ? 0 : within(Wide, code) ? 2 : 1;
 }
 
-int textcolumns(std::string_view text) {
+int text_columns(std::string_view text) {
     int columns = 0;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = utf8length(text, at);
-        columns += charcolumns(text.substr(at, length));
+        const std::size_t length = utf8_length(text, at);
+        columns += char_columns(text.substr(at, length));
         at += length;
     }
     return columns;
 }
 
 int con_columns(std::string_view text) {
-    return textcolumns(text);
+    return text_columns(text);
 }
 
 std::size_t con_fitbytes(std::string_view text, int columns) {
     std::size_t at = 0;
     for (int used = 0; at < text.size();) {
-        const std::size_t length = utf8length(text, at);
-        used += charcolumns(text.substr(at, length));
+        const std::size_t length = utf8_length(text, at);
+        used += char_columns(text.substr(at, length));
         if (used > columns) {
             break;
         }

@@ -9,19 +9,19 @@ namespace tandrel::platform {
 
 /// The bytes of the UTF-8 character that starts at `text[at]`: 2 to 4 for a
 /// well-formed sequence, else 1 (a stray byte counts as one character).
-std::size_t utf8length(std::string_view text, std::size_t at);
+std::size_t utf8_length(std::string_view text, std::size_t at);
 /// The bytes of the UTF-8 sequence a lead byte begins (2 to 4); 0 for a
 /// byte that begins none.
-std::size_t utf8announced(unsigned char lead);
+std::size_t utf8_announced(unsigned char lead);
 /// True for the second and later bytes of a UTF-8 sequence.
-bool utf8continuation(char c);
-/// The start of the last character of a non-empty text (as `utf8length`
+bool utf8_continuation(char c);
+/// The start of the last character of a non-empty text (as `utf8_length`
 /// splits it).
-std::size_t utf8last(std::string_view text);
+std::size_t utf8_last(std::string_view text);
 /// The columns a character takes: 0 for a combining mark, 2 for a wide (East
 /// Asian) one, else 1; a stray byte takes 1.
-int charcolumns(std::string_view character);
+int char_columns(std::string_view character);
 /// The columns a text takes.
-int textcolumns(std::string_view text);
+int text_columns(std::string_view text);
 
 }  // namespace tandrel::platform

@@ -11,7 +11,7 @@ namespace tandrel::platform {
 
 void program_halt(int exitcode) {
     std::fflush(nullptr);
-    consoleleave();
+    console_leave();
     exit_restore();
     terminal_end();
     _exit(exitcode);
@@ -24,7 +24,7 @@ void runtime_error(int errorcode, std::string_view operation, std::string_view f
     report += file;
     report += '\n';
     // A console that cannot take the report must not change the exit code.
-    consoleshow(consolebytes(report));
+    console_show(console_bytes(report));
     program_halt(errorcode);
 }
 
