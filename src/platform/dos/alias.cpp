@@ -55,7 +55,7 @@ std::string alias_named(const AliasParts& parts, int n) {
 /// The names taken in one directory, and where the search for a free n goes on.
 struct AliasSearch {
     std::unordered_set<std::string> taken;  ///< upper case
-    std::unordered_map<std::string, int> nextfree;
+    std::unordered_map<std::string, int> next_free;
 };
 
 /// The alias with the first free n, which is then taken.
@@ -64,7 +64,7 @@ std::string free_alias(AliasSearch& search, const AliasParts& parts) {
     // the extension, and the taken names only grow: the search for a free n
     // goes on where the last one with the same key stopped.
     int& n =
-        search.nextfree.try_emplace(parts.base.substr(0, 6) + "." + parts.ext, 1).first->second;
+        search.next_free.try_emplace(parts.base.substr(0, 6) + "." + parts.ext, 1).first->second;
     while (search.taken.count(alias_named(parts, n)) != 0) {
         ++n;
     }

@@ -14,12 +14,12 @@ namespace {
 
 /// fsync, where a descriptor that cannot be synced (a pipe, a terminal:
 /// EINVAL) has nothing to make durable.
-int syncdescriptor(int fd) {
+int sync_descriptor(int fd) {
     return fsync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
 /// Makes the entry of a newly created file durable too.
-int syncentry(const File& f) {
+int sync_entry(const File& f) {
     if (!f.created || f.directory.empty()) {
         return 0;
     }
@@ -27,7 +27,7 @@ int syncentry(const File& f) {
     if (fd < 0) {
         return 0;
     }
-    const int err = syncdescriptor(fd);
+    const int err = sync_descriptor(fd);
     close(fd);
     return err;
 }
@@ -42,8 +42,8 @@ void FileCloser::operator()(File* f) const {
 }
 
 int sync_file(File& f) {
-    const int err = syncdescriptor(f.fd);
-    return err != 0 ? err : syncentry(f);
+    const int err = sync_descriptor(f.fd);
+    return err != 0 ? err : sync_entry(f);
 }
 
 int close_file(FileHandle& f) {

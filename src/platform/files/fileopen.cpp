@@ -16,14 +16,14 @@ namespace tandrel::platform {
 namespace {
 
 /// The bits a new file gets: 0666 less the umask.
-mode_t newfilemode() {
+mode_t new_file_mode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
 /// The directory whose entry names `path`, as the host resolves it.
-std::string entrydirectory(const std::string& path) {
+std::string entry_directory(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) {
         return ".";
@@ -32,7 +32,7 @@ std::string entrydirectory(const std::string& path) {
 }
 
 /// A file this open creates, its entry in `directory`.
-File createdin(std::string directory, Drive drive) {
+File created_in(std::string directory, Drive drive) {
     File file;
     file.drive = std::move(drive);
     file.created = true;
@@ -102,7 +102,7 @@ int open_readwrite(std::string_view path, FileHandle& f) {
 
 int create_file(std::string_view path, Replace replace, FileHandle& f) {
     const std::string name(path);
-    File file = createdin(entrydirectory(name), drive_of(name));
+    File file = created_in(entry_directory(name), drive_of(name));
     if (file.drive.read_only) {
         return EROFS;
     }
@@ -123,7 +123,7 @@ int create_file(std::string_view path, Replace replace, FileHandle& f) {
 }
 
 int create_temp(std::string_view dir, std::string_view prefix, std::string& path, FileHandle& f) {
-    File file = createdin(std::string(dir), drive_of(dir));
+    File file = created_in(std::string(dir), drive_of(dir));
     if (file.drive.read_only) {
         return EROFS;
     }
@@ -133,7 +133,7 @@ int create_temp(std::string_view dir, std::string_view prefix, std::string& path
         return errno;
     }
     // mkostemp makes the file private; give it the mode a new file gets.
-    fchmod(fd, newfilemode());
+    fchmod(fd, new_file_mode());
     path = pattern;
     return hold(fd, std::move(file), f);
 }

@@ -14,7 +14,7 @@ namespace tandrel::platform {
 namespace {
 
 /// Writes all `count` bytes where a stream's descriptor stands.
-int streamwrite(File& f, const char* bytes, std::int64_t count) {
+int stream_write(File& f, const char* bytes, std::int64_t count) {
     while (count > 0) {
         const ssize_t n = write(f.fd, bytes, static_cast<size_t>(count));
         if (n < 0 && errno == EINTR) {
@@ -31,8 +31,8 @@ int streamwrite(File& f, const char* bytes, std::int64_t count) {
 
 /// Writes through the drive that holds the file; `stored` tells how many
 /// bytes reached it.
-int writethrough(File& f, std::int64_t offset, const void* data, std::int64_t count,
-                 std::int64_t& stored) {
+int write_through(File& f, std::int64_t offset, const void* data, std::int64_t count,
+                  std::int64_t& stored) {
     std::size_t put = 0;
     f.written = true;
     const int err = drive_write(f.fd, f.drive, offset, static_cast<const char*>(data),
@@ -80,16 +80,16 @@ int read_next(File& f, void* data, std::int64_t count, std::int64_t& got) {
 
 int write_at(File& f, std::int64_t offset, const void* data, std::int64_t count) {
     std::int64_t stored = 0;
-    return writethrough(f, offset, data, count, stored);
+    return write_through(f, offset, data, count, stored);
 }
 
 int append(File& f, const void* data, std::int64_t count) {
     if (f.stream) {
         f.written = true;
-        return streamwrite(f, static_cast<const char*>(data), count);
+        return stream_write(f, static_cast<const char*>(data), count);
     }
     std::int64_t stored = 0;
-    const int err = writethrough(f, f.position, data, count, stored);
+    const int err = write_through(f, f.position, data, count, stored);
     f.position += stored;
     return err;
 }

@@ -31,7 +31,7 @@ Incomplete& incomplete() {
 
 constexpr std::array<int, 3> Ending = {SIGINT, SIGTERM, SIGHUP};
 
-void removeandend(int sig) {
+void remove_and_end(int sig) {
     if (signal_held(sig)) {
         return;
     }
@@ -69,7 +69,7 @@ void prepare_command_line() {
     signal(SIGXFSZ, SIG_IGN);
     for (int sig : Ending) {
         struct sigaction action {};
-        action.sa_handler = removeandend;
+        action.sa_handler = remove_and_end;
         sigemptyset(&action.sa_mask);
         for (int other : Ending) {
             sigaddset(&action.sa_mask, other);
@@ -85,7 +85,7 @@ void prepare_command_line() {
 
 void end_by_signal(int sig) {
     release_ending_signals();
-    removeandend(sig);
+    remove_and_end(sig);
     std::_Exit(128 + sig);
 }
 

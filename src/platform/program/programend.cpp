@@ -28,4 +28,10 @@ void runtime_error(int errorcode, std::string_view operation, std::string_view f
     program_halt(errorcode);
 }
 
+void iocheck(int errorcode, std::string_view operation, std::string_view file) {
+    if (errorcode != 0) {
+        runtime_error(errorcode, operation, file);
+    }
+}
+
 }  // namespace tandrel::platform
