@@ -147,6 +147,21 @@ TEST_F(CliStdinMedia, IntoTheDirectoriesOfFillWithARecoveryPieceOnTheLast) {
     EXPECT_EQ(back.err, "tandrel: rebuilt backup.tar.pr1 from the recovery pieces\n");
 }
 
+TEST_F(CliStdinMedia, AStreamLongerThanTheDirectoriesHoldIsRefusedThePiecesRemoved) {
+    tmp.patterned("stream", 300000);
+    const std::string a = sticks->plug("a", 64 << 10);
+    const std::string b = sticks->plug("b", 64 << 10);
+    const ProgramRun r = runshell(
+        "cat stream | " + tandrel() + " cut - --name s --no-checksum --fill " + a + " " + b,
+        tmp.path());
+    // Each stick takes 64 KiB less the 50 bytes left free.
+    expectfailure(r,
+                  "standard input: is longer than the directories hold (130972 bytes in 2 "
+                  "pieces): the pieces made are removed");
+    EXPECT_TRUE(fs::is_empty(a));
+    EXPECT_TRUE(fs::is_empty(b));
+}
+
 TEST_F(CliStdinMedia, OntoDisksAndBackFromThemInAnotherOrder) {
     tree(tmp);
     Scenario cut = Scenario::withProgram(
