@@ -20,6 +20,8 @@ bool among(const std::vector<Medium>& media, const Medium& medium) {
 }  // namespace
 
 NextMedium wait_for_medium(const std::string& prompt, const MediumCheck& check) {
+    // Ctrl+C from the prompt on ends the wait, whenever it comes.
+    const MountWaitHold hold;
     // The media there before the prompt: whatever is mounted once it is
     // said is new, however soon after.
     std::vector<Medium> known = removable_media();

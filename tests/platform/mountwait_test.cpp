@@ -189,6 +189,36 @@ TEST(MountWait, CtrlCEndsTheWaitThenTheProgramWhicheverThreadItReaches) {
     }
 }
 
+TEST(MountWait, CtrlCWhileAHoldSaysWhatItWaitsForEndsTheNextWaitOrTheProgramAtItsEnd) {
+    // Ctrl+C as the prompt is written, before the wait: the wait ends with it.
+    const int before = in_child([] {
+        const MountWaitHold hold;
+        kill(getpid(), SIGINT);
+        const MountWait wait = wait_for_mount_change();
+        std::_Exit(wait.end == MountWaitEnd::Interrupted && wait.signal == SIGINT ? 0 : 3);
+    });
+    EXPECT_TRUE(WIFEXITED(before) && WEXITSTATUS(before) == 0) << before;
+    // Ctrl+C after the last wait: the program ends by it once the hold ends.
+    TempDir tmp;
+    const std::string held = (tmp / "held").string(), after = (tmp / "after").string();
+    const int late = in_child([&] {
+        {
+            const MountWaitHold hold;
+            kill(getpid(), SIGINT);
+            if (FILE* f = std::fopen(held.c_str(), "w")) {
+                std::fclose(f);
+            }
+        }
+        if (FILE* f = std::fopen(after.c_str(), "w")) {
+            std::fclose(f);
+        }
+        std::_Exit(0);
+    });
+    EXPECT_TRUE(WIFSIGNALED(late) && WTERMSIG(late) == SIGINT) << late;
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_FALSE(std::filesystem::exists(after));
+}
+
 TEST(MountWait, AnIgnoredCtrlCLeavesTheWaitAndSigtermEndsIt) {
     const int status = in_child([] {
         private_mounts();

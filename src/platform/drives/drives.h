@@ -91,5 +91,15 @@ struct MountWait {
 /// program (Ctrl+C, SIGTERM, SIGHUP) ends the wait instead and nothing else,
 /// every file left as it is; `end_by_signal` then ends the program.
 MountWait wait_for_mount_change();
+/// Holds the ending signals for as long as it lives, across every wait for
+/// a mount it spans: one that comes while the program says what it waits
+/// for, or looks at a medium between two waits, ends the next wait.
+class MountWaitHold {
+  public:
+    MountWaitHold();
+    ~MountWaitHold();
+    MountWaitHold(const MountWaitHold&) = delete;
+    MountWaitHold& operator=(const MountWaitHold&) = delete;
+};
 
 }  // namespace tandrel::platform

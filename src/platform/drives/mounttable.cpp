@@ -8,6 +8,7 @@
 #include "platform/drives/drives.h"
 #include "platform/drives/drivetable.h"
 #include "platform/program/heldsignals.h"
+#include "platform/program/program.h"
 
 namespace tandrel::platform {
 
@@ -94,7 +95,8 @@ MountWait wait_for_mount_change() {
         }
         break;
     }
-    const int sig = release_ending_signals();
+    const int sig = take_held_signal();
+    release_ending_signals();
     if ((watched[0].revents & (POLLPRI | POLLERR)) != 0) {
         mount_table_changed();
     }
@@ -105,6 +107,18 @@ MountWait wait_for_mount_change() {
         return {MountWaitEnd::Failed, 0, error};
     }
     return {MountWaitEnd::Changed, 0, 0};
+}
+
+MountWaitHold::MountWaitHold() {
+    hold_ending_signals();
+}
+
+MountWaitHold::~MountWaitHold() {
+    // A signal no wait was there to take (it came after the last one):
+    // it ends the program as it would have without the hold.
+    if (const int sig = release_ending_signals()) {
+        end_by_signal(sig);
+    }
 }
 
 }  // namespace tandrel::platform

@@ -15,6 +15,7 @@ namespace {
 struct Held {
     int wake_read = -1;
     int wake_write = -1;
+    int depth = 0;  ///< holds begun and not yet released
     volatile sig_atomic_t holding = 0;
     volatile sig_atomic_t first = 0;
 };
@@ -43,7 +44,7 @@ int hold_ending_signals() {
         state.wake_read = ends[0];
         state.wake_write = ends[1];
     }
-    if (state.holding != 0) {
+    if (++state.depth > 1) {
         // Held already: what came meanwhile still wakes the wait.
         return state.wake_read;
     }
@@ -56,7 +57,20 @@ int hold_ending_signals() {
 
 int release_ending_signals() {
     Held& state = held();
+    const int sig = state.first;
+    if (state.depth > 0 && --state.depth > 0) {
+        return sig;  // the outer hold goes on, and keeps what came
+    }
     state.holding = 0;
+    state.first = 0;
+    if (state.wake_read >= 0) {
+        drain(state.wake_read);
+    }
+    return sig;
+}
+
+int take_held_signal() {
+    Held& state = held();
     const int sig = state.first;
     state.first = 0;
     if (state.wake_read >= 0) {

@@ -7,12 +7,16 @@
 namespace tandrel::platform {
 
 /// Starts holding the ending signals, the command line's handlers put in
-/// place first (while they are held already, what came meanwhile stays).
-/// Gives the descriptor that becomes readable when one arrives; -1 when
-/// none could be made, and then nothing is held.
+/// place first. Holds nest: one begun while they are held already keeps
+/// what came meanwhile. Gives the descriptor that becomes readable when one
+/// arrives; -1 when none could be made, and then nothing is held.
 int hold_ending_signals();
-/// Stops holding them; gives the first that arrived meanwhile, 0 for none.
+/// Ends the hold begun last (the signals are held until the outermost one
+/// ends); gives the first signal that arrived meanwhile, 0 for none.
 int release_ending_signals();
+/// The first signal that came while held, now taken by whoever reports it:
+/// the holds do not give it again. 0 for none.
+int take_held_signal();
 /// For the handlers: true when `sig` came while held (noted, the wait woken).
 /// Safe in a signal handler.
 bool signal_held(int sig);
