@@ -8,10 +8,11 @@
 
 int main(int argc, char** argv) {
     if (argc > 1) {
-        tandrel::pieces::HeaderSize = 15;
         return tandrel::cli::runcli(std::vector<std::string_view>(argv, argv + argc));
     }
     tandrel::platform::con_init();
-    tandrel::pieces::HeaderSize = 15;
+    // Only the dialogue reads HeaderSize; the engine below both front ends
+    // takes the size of the header record itself.
+    tandrel::pieces::HeaderSize = sizeof(tandrel::pieces::PieceHeaderRecord);
     tandrel::menu::mainmenu();
 }
