@@ -387,7 +387,7 @@ int disk_cut(const CliArgs& args) {
     if (!open_source(cut.plan)) {
         return ExitFailure;
     }
-    cut.plan.base = piecebase(cut.plan.real_name);
+    cut.plan.base = piece_base(cut.plan.real_name);
     const std::int64_t reserve =
         args.checksum
             ? checksumtext_bound(cut.plan.real_name, cut.plan.info.size, cut.plan.base, MaxPieces)

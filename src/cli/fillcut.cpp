@@ -74,7 +74,7 @@ bool plan_fill_cut(const CliArgs& args, CutPlan& plan,
     if (!open_source(plan)) {
         return false;
     }
-    plan.base = piecebase(plan.real_name);
+    plan.base = piece_base(plan.real_name);
     std::vector<FillDirectory> measured;
     if (!measure_directories(args.fill, measured)) {
         return false;

@@ -46,7 +46,7 @@ bool destination(const CliArgs& args, CutPlan& plan) {
     if (!directory_info(plan.dir, info)) {
         return false;
     }
-    plan.base = piecebase(plan.real_name);
+    plan.base = piece_base(plan.real_name);
     for (int n = 1; n <= plan.layout.count; ++n) {
         const CutFile file{util::join_path(plan.dir, plan.base + piecesuffix(n)), {}};
         plan.pieces.push_back({planned_piece(plan.layout, n), file});

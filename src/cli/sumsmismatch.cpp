@@ -13,7 +13,7 @@ std::int64_t cut_data(const ChecksumFile& sums, int n) {
     if (sums.piecedata <= 0 || sums.size < 0) {
         return -1;
     }
-    const std::int64_t count = piececount(sums.size, sums.piecedata);
+    const std::int64_t count = piece_count(sums.size, sums.piecedata);
     if (n < count) {
         return sums.piecedata;
     }

@@ -8,11 +8,11 @@
 namespace tandrel::pieces {
 
 CutLayout layout_by_size(std::int64_t size, std::int64_t piece_size) {
-    return {size, piece_size, piececount(size, piece_size)};
+    return {size, piece_size, piece_count(size, piece_size)};
 }
 
 CutLayout layout_by_count(std::int64_t size, std::int64_t count) {
-    return layout_by_size(size, sizeforcount(size, count));
+    return layout_by_size(size, size_for_count(size, count));
 }
 
 PlannedPiece planned_piece(const CutLayout& layout, int number) {

@@ -5,7 +5,7 @@
 
 namespace tandrel::pieces {
 
-std::string piecebase(std::string_view filename) {
+std::string piece_base(std::string_view filename) {
     // The dots a name begins with (".hidden") start no extension.
     const std::size_t first = filename.find_first_not_of('.');
     const std::size_t dot = filename.rfind('.');
@@ -15,7 +15,7 @@ std::string piecebase(std::string_view filename) {
     return std::string(filename.substr(0, dot));
 }
 
-int suffixnumber(std::string_view filename) {
+int suffix_number(std::string_view filename) {
     if (filename.size() < 4) {
         return 0;
     }

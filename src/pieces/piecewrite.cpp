@@ -2,16 +2,10 @@
 
 #include <cstddef>
 
-#include "pieces/seriesheader.h"
-
 namespace tandrel::pieces {
 
 using platform::Fault;
 using platform::Operation;
-
-PieceHeaderRecord piece_header(Last last) {
-    return seriesheader(last == Last::Yes);
-}
 
 std::string header_bytes(const PieceHeaderRecord& header) {
     return std::string(reinterpret_cast<const char*>(&header), sizeof header);

@@ -6,17 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "pieces/pieceheader.h"
+#include "pieces/seriesheader.h"
 #include "platform/files/files.h"
 
 namespace tandrel::pieces {
 
-/// Whether a piece is the last of its series.
-enum class Last { No, Yes };
-
-/// The header of a piece: Magic "TANDRELX", Version "3.0 " and LastPiece 1
-/// for the last piece, 0 for the others.
-PieceHeaderRecord piece_header(Last last);
 /// The header's 15 bytes as they stand in the file.
 std::string header_bytes(const PieceHeaderRecord& header);
 

@@ -17,7 +17,7 @@ constexpr std::int64_t HeaderBytes = sizeof(PieceHeaderRecord);
 /// True when the `got` bytes of a short file are the start of a piece header
 /// as far as they go: a piece cut short, not a foreign file.
 bool header_start(const PieceHeaderRecord& header, std::int64_t got) {
-    const PieceHeaderRecord expected = seriesheader(false);
+    const PieceHeaderRecord expected = piece_header(Last::No);
     const std::int64_t magic_bytes = 1 + static_cast<std::int64_t>(PieceMagic.size());
     const std::size_t compared = static_cast<std::size_t>(got < magic_bytes ? got : magic_bytes);
     return std::memcmp(&header, &expected, compared) == 0;
@@ -35,7 +35,7 @@ void read_header(platform::File& f, PieceEntry& p) {
         p.state = header_start(p.header, got) ? PieceState::Truncated : PieceState::Foreign;
         return;
     }
-    p.state = hasmagic(p.header) ? PieceState::Sound : PieceState::Foreign;
+    p.state = has_magic(p.header) ? PieceState::Sound : PieceState::Foreign;
     p.last = p.sound() && p.header.LastPiece == 1;
 }
 
@@ -148,14 +148,14 @@ SeriesName find_series(std::string_view named) {
 
 std::string find_series_in(std::string_view named, std::span<const std::string> dirs) {
     const std::string name = util::last_component(named);
-    if (suffixnumber(name) > 0) {
+    if (suffix_number(name) > 0) {
         return name.substr(0, name.size() - piecesuffix(1).size());
     }
     const auto anywhere = [&](const std::string& base) {
         return std::any_of(dirs.begin(), dirs.end(),
                            [&](const std::string& dir) { return any_piece(dir, base); });
     };
-    const std::string stripped = piecebase(name);
+    const std::string stripped = piece_base(name);
     return !anywhere(name) && stripped != name && anywhere(stripped) ? stripped : name;
 }
 

@@ -2,15 +2,15 @@
 
 namespace tandrel::pieces {
 
-PieceHeaderRecord seriesheader(bool last) {
+PieceHeaderRecord piece_header(Last last) {
     PieceHeaderRecord header;
     header.Magic.assign(PieceMagic);
     header.Version.assign(VersionText);
-    header.LastPiece = last ? 1 : 0;
+    header.LastPiece = last == Last::Yes ? 1 : 0;
     return header;
 }
 
-bool hasmagic(const PieceHeaderRecord& header) {
+bool has_magic(const PieceHeaderRecord& header) {
     return header.Magic.length == PieceMagic.size() && header.Magic.view() == PieceMagic;
 }
 

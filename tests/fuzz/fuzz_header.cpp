@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (fault || hasmagic(PieceHeader) != expected || PieceHeader.LastPiece != data[14] ||
+    if (fault || has_magic(PieceHeader) != expected || PieceHeader.LastPiece != data[14] ||
         entry.last != (expected && data[14] == 1)) {
         std::abort();
     }

@@ -98,7 +98,7 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
     for (int n = 1; n <= 99; ++n) {
         const std::string piece = "C:\\SERIES" + piecesuffix(n);
         EXPECT_FALSE(readheader(piece, PieceHeader));
-        if (!hasmagic(PieceHeader)) {
+        if (!has_magic(PieceHeader)) {
             break;
         }
         ++read;
@@ -165,7 +165,7 @@ TEST_F(PieceHeaderFile, OnlyTheExactMagicIsValid) {
         SCOPED_TRACE(c.what);
         writebytes(dir / "TEST.PR1", c.header + "data");
         ASSERT_FALSE(readheader("C:\\TEST.PR1", PieceHeader));
-        EXPECT_EQ(hasmagic(PieceHeader), c.valid);
+        EXPECT_EQ(has_magic(PieceHeader), c.valid);
         EXPECT_EQ(PieceHeader.LastPiece, 1);
     }
 }
@@ -175,7 +175,7 @@ TEST_F(PieceHeaderFile, AHeaderOnlyPieceAppendsNothing) {
     writebytes(dir / "REBUILT.DAT", "before");
 
     ASSERT_FALSE(readheader("C:\\EMPTY.PR1", PieceHeader));
-    ASSERT_TRUE(hasmagic(PieceHeader));
+    ASSERT_TRUE(has_magic(PieceHeader));
     EXPECT_EQ(pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\REBUILT.DAT").end,
               AppendEnd::Appended);
     EXPECT_EQ(pieceapp("C:\\EMPTY.PR1", HeaderSize + 1, 15, "C:\\NEW.DAT").end,

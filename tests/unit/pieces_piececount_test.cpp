@@ -23,8 +23,8 @@ class SizeForCount : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(SizeForCount, GivesThePiecesTheDialoguesCutByNumberWrites) {
     const NumberCase& c = GetParam();
-    EXPECT_EQ(sizeforcount(c.source, c.asked), c.piecesize);
-    EXPECT_EQ(piececount(c.source, sizeforcount(c.source, c.asked)), c.written);
+    EXPECT_EQ(size_for_count(c.source, c.asked), c.piecesize);
+    EXPECT_EQ(piece_count(c.source, size_for_count(c.source, c.asked)), c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SizeForCount,
@@ -37,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SizeForCount,
                                          NumberCase{5LL << 30, 10, 536870913, 10}));
 
 TEST(PieceCount, RoundsUp) {
-    EXPECT_EQ(piececount(1000, 100), 10);
-    EXPECT_EQ(piececount(1000, 999), 2);
-    EXPECT_EQ(piececount(1000, 1000), 1);
-    EXPECT_EQ(piececount(9901, 100), 100);
+    EXPECT_EQ(piece_count(1000, 100), 10);
+    EXPECT_EQ(piece_count(1000, 999), 2);
+    EXPECT_EQ(piece_count(1000, 1000), 1);
+    EXPECT_EQ(piece_count(9901, 100), 100);
 }
 
 TEST(PieceBase, DropsTheLastExtensionOnly) {
@@ -59,18 +59,18 @@ TEST(PieceBase, DropsTheLastExtensionOnly) {
         {".", "."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(piecebase(c.name), c.base) << c.name;
+        EXPECT_EQ(piece_base(c.name), c.base) << c.name;
     }
 }
 
 TEST(SuffixNumber, KnowsThePieceSuffixesOnly) {
-    EXPECT_EQ(suffixnumber("film.pr1"), 1);
-    EXPECT_EQ(suffixnumber("film.pr9"), 9);
-    EXPECT_EQ(suffixnumber("film.p10"), 10);
-    EXPECT_EQ(suffixnumber("a.b.p99"), 99);
+    EXPECT_EQ(suffix_number("film.pr1"), 1);
+    EXPECT_EQ(suffix_number("film.pr9"), 9);
+    EXPECT_EQ(suffix_number("film.p10"), 10);
+    EXPECT_EQ(suffix_number("a.b.p99"), 99);
     for (const char* name : {"film.pr0", "film.p01", "film.p9", "film.PR1", "film.pr10", "pr1",
                              "film.mkv", "film.p100"}) {
-        EXPECT_EQ(suffixnumber(name), 0) << name;
+        EXPECT_EQ(suffix_number(name), 0) << name;
     }
 }
 

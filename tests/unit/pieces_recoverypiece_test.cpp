@@ -59,7 +59,7 @@ TEST(RecoveryPiece, NeverTakenForADataPieceNorTheOtherWayRound) {
     EXPECT_NE(header[0], 8);
     const PieceHeaderRecord saved = PieceHeader;
     std::memcpy(&PieceHeader, header.data(), sizeof PieceHeader);
-    EXPECT_FALSE(hasmagic(PieceHeader));
+    EXPECT_FALSE(has_magic(PieceHeader));
     PieceHeader = saved;
 
     const std::string data_piece =
