@@ -152,7 +152,7 @@ bool sums_text(CutRun& run, std::string& text) {
     ChecksumFile sums;
     sums.name = run.plan.real_name;
     sums.size = run.plan.info.size;
-    sums.piecedata = run.plan.layout.piece_size > 0 ? run.plan.layout.piece_size : -1;
+    sums.piece_data = run.plan.layout.piece_size > 0 ? run.plan.layout.piece_size : -1;
     sums.hash = digest(run, run.hashes.whole->wait(0));
     if (sums.hash.empty()) {
         return false;
@@ -164,7 +164,7 @@ bool sums_text(CutRun& run, std::string& text) {
         }
         sums.pieces.push_back({util::last_component(run.plan.pieces[i].file.path), hash});
     }
-    text = checksumtext(sums);
+    text = checksum_text(sums);
     return true;
 }
 

@@ -103,7 +103,7 @@ std::string sums_text(const std::string& name, std::int64_t size, const std::str
     for (std::size_t i = 0; i < piece_hashes.size(); ++i) {
         sums.pieces.push_back({base + piecesuffix(static_cast<int>(i) + 1), piece_hashes[i]});
     }
-    return checksumtext(sums);
+    return checksum_text(sums);
 }
 
 void disk_done(int number) {
@@ -390,7 +390,7 @@ int disk_cut(const CliArgs& args) {
     cut.plan.base = piece_base(cut.plan.real_name);
     const std::int64_t reserve =
         args.checksum
-            ? checksumtext_bound(cut.plan.real_name, cut.plan.info.size, cut.plan.base, MaxPieces)
+            ? checksum_text_bound(cut.plan.real_name, cut.plan.info.size, cut.plan.base, MaxPieces)
             : 0;
     cut.media = std::make_unique<DiskCutMedia>(
         cut.plan.base, cut.plan.info.device, args.force ? OtherFiles::Replace : OtherFiles::Refuse,
@@ -411,8 +411,8 @@ int stdin_to_disks(const CliArgs& args) {
     }
     const std::uint64_t device = file_info(*input, info) == 0 && info.regular ? info.device : 0;
     const std::int64_t reserve =
-        args.checksum ? checksumtext_bound(args.name, std::numeric_limits<std::int64_t>::max(),
-                                           args.name, MaxPieces)
+        args.checksum ? checksum_text_bound(args.name, std::numeric_limits<std::int64_t>::max(),
+                                            args.name, MaxPieces)
                       : 0;
     DiskCutMedia media(args.name, device, args.force ? OtherFiles::Replace : OtherFiles::Refuse,
                        reserve);

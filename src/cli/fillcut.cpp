@@ -82,8 +82,8 @@ bool plan_fill_cut(const CliArgs& args, CutPlan& plan,
     FillJob job{measured, plan.info.device, args.parity, plan.real_name.size()};
     if (args.checksum) {
         // The checksum file goes in the first directory, beside its piece.
-        job.reserve = checksumtext_bound(plan.real_name, plan.info.size, plan.base,
-                                         static_cast<int>(measured.size()));
+        job.reserve = checksum_text_bound(plan.real_name, plan.info.size, plan.base,
+                                          static_cast<int>(measured.size()));
     }
     const FillPlan fill = pieces::plan_fill(plan.info.size, job);
     if (fill.refusal != FillRefusal::None) {

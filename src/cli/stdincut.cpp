@@ -125,8 +125,8 @@ bool plan_fill(StdinCut& cut, std::uint64_t input_device) {
     }
     FillJob job{measured, input_device, cut.args.parity, plan.base.size()};
     if (cut.args.checksum) {
-        job.reserve = checksumtext_bound(plan.base, std::numeric_limits<std::int64_t>::max(),
-                                         plan.base, static_cast<int>(measured.size()));
+        job.reserve = checksum_text_bound(plan.base, std::numeric_limits<std::int64_t>::max(),
+                                          plan.base, static_cast<int>(measured.size()));
     }
     const StreamFill fill = plan_stream_fill(job);
     if (fill.refusal != FillRefusal::None) {
@@ -237,12 +237,12 @@ std::string sums_text(const StdinCut& cut, std::int64_t piece_data) {
     sums.name = cut.plan.base;
     sums.size = cut.result.size;
     sums.hash = cut.result.sha256;
-    sums.piecedata = piece_data;
+    sums.piece_data = piece_data;
     for (std::size_t i = 0; i < cut.result.pieces.size(); ++i) {
         sums.pieces.push_back(
             {util::last_component(cut.result.pieces[i].name), cut.result.piece_sha256[i]});
     }
-    return checksumtext(sums);
+    return checksum_text(sums);
 }
 
 /// What the end of the stream says, when it is not the end of the cut.

@@ -10,14 +10,14 @@ namespace {
 
 /// The data bytes piece n had when it was cut, -1 when the file does not say.
 std::int64_t cut_data(const ChecksumFile& sums, int n) {
-    if (sums.piecedata <= 0 || sums.size < 0) {
+    if (sums.piece_data <= 0 || sums.size < 0) {
         return -1;
     }
-    const std::int64_t count = piece_count(sums.size, sums.piecedata);
+    const std::int64_t count = piece_count(sums.size, sums.piece_data);
     if (n < count) {
-        return sums.piecedata;
+        return sums.piece_data;
     }
-    return n == count ? sums.size - (count - 1) * sums.piecedata : -1;
+    return n == count ? sums.size - (count - 1) * sums.piece_data : -1;
 }
 
 std::string no_match(const std::string& sums_path) {

@@ -39,7 +39,7 @@ bool unescaped(std::string_view text, std::string& out) {
     return true;
 }
 
-bool ishash(std::string_view text) {
+bool is_hash(std::string_view text) {
     return text.size() == 64 &&
            text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
@@ -68,21 +68,21 @@ bool comment(std::string_view line, ChecksumFile& sums) {
     }
     if (key == "sha256") {
         sums.hash = std::string(value);
-        return ishash(value);
+        return is_hash(value);
     }
     if (key == "piece data") {
-        return number(value, sums.piecedata);
+        return number(value, sums.piece_data);
     }
     return true;
 }
 
 /// A line "HASH  NAME", or "\HASH  NAME" with an escaped name.
-bool sumline(std::string_view line, ChecksumFile& sums) {
+bool sum_line(std::string_view line, ChecksumFile& sums) {
     const bool escapes = !line.empty() && line.front() == '\\';
     if (escapes) {
         line.remove_prefix(1);
     }
-    if (line.size() < 67 || !ishash(line.substr(0, 64)) || line.substr(64, 2) != "  ") {
+    if (line.size() < 67 || !is_hash(line.substr(0, 64)) || line.substr(64, 2) != "  ") {
         return false;
     }
     PieceSum sum;
@@ -104,7 +104,7 @@ std::string checksumname(std::string_view base) {
     return std::string(base) + ".sha256";
 }
 
-std::string checksumtext(const ChecksumFile& sums) {
+std::string checksum_text(const ChecksumFile& sums) {
     std::string name;
     escaped(sums.name, name);
     std::string text = std::string("# tandrel ") + ProgramVersion +
@@ -112,9 +112,9 @@ std::string checksumtext(const ChecksumFile& sums) {
     text += "# name: " + name + "\n";
     text += "# size: " + std::to_string(sums.size) + "\n";
     text += "# sha256: " + sums.hash + "\n";
-    if (sums.piecedata >= 0) {
+    if (sums.piece_data >= 0) {
         // Pieces of sizes of their own (one a medium) state none.
-        text += "# piece data: " + std::to_string(sums.piecedata) + "\n";
+        text += "# piece data: " + std::to_string(sums.piece_data) + "\n";
     }
     for (const PieceSum& sum : sums.pieces) {
         const bool changed = escaped(sum.name, name);
@@ -123,22 +123,22 @@ std::string checksumtext(const ChecksumFile& sums) {
     return text;
 }
 
-std::int64_t checksumtext_bound(std::string_view name, std::int64_t size, std::string_view base,
-                                int count) {
+std::int64_t checksum_text_bound(std::string_view name, std::int64_t size, std::string_view base,
+                                 int count) {
     ChecksumFile sums;
     sums.name = std::string(name);
     sums.size = size;
     sums.hash = std::string(64, '0');
-    sums.piecedata = size;
+    sums.piece_data = size;
     for (int n = 1; n <= count; ++n) {
         sums.pieces.push_back({std::string(base) + piecesuffix(n), sums.hash});
     }
-    return static_cast<std::int64_t>(checksumtext(sums).size());
+    return static_cast<std::int64_t>(checksum_text(sums).size());
 }
 
-bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error) {
+bool parse_checksum(std::string_view text, ChecksumFile& sums, std::string& error) {
     sums = ChecksumFile();
-    int lineno = 0;
+    int line_number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -147,13 +147,13 @@ bool parsechecksum(std::string_view text, ChecksumFile& sums, std::string& error
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        ++lineno;
+        ++line_number;
         if (line.empty()) {
             continue;
         }
-        const bool ok = line.front() == '#' ? comment(line, sums) : sumline(line, sums);
+        const bool ok = line.front() == '#' ? comment(line, sums) : sum_line(line, sums);
         if (!ok) {
-            error = "line " + std::to_string(lineno) + ": not a checksum line";
+            error = "line " + std::to_string(line_number) + ": not a checksum line";
             return false;
         }
     }

@@ -41,8 +41,8 @@ LoadedSums load_checksum_file(const std::string& path) {
         return loaded;
     }
     text.resize(static_cast<std::size_t>(got));
-    loaded.state =
-        parsechecksum(text, loaded.sums, loaded.problem) ? SumsState::Loaded : SumsState::Malformed;
+    loaded.state = parse_checksum(text, loaded.sums, loaded.problem) ? SumsState::Loaded
+                                                                     : SumsState::Malformed;
     return loaded;
 }
 

@@ -15,19 +15,19 @@ TEST(ChecksumFile, ReadsBackWhatItWrites) {
     sums.name = "My film\nwith a line\\break.mkv";
     sums.size = 123456789;
     sums.hash = HashB;
-    sums.piecedata = 4242;
+    sums.piece_data = 4242;
     sums.pieces = {{"film.pr1", HashA}, {"odd\\name.pr2", HashB}};
-    const std::string text = checksumtext(sums);
+    const std::string text = checksum_text(sums);
     EXPECT_NE(text.find("\n" + HashA + "  film.pr1\n"), std::string::npos);
     EXPECT_NE(text.find("\n\\" + HashB + "  odd\\\\name.pr2\n"), std::string::npos);
     EXPECT_NE(text.find("\n# name: My film\\nwith a line\\\\break.mkv\n"), std::string::npos);
     ChecksumFile back;
     std::string error;
-    ASSERT_TRUE(parsechecksum(text, back, error)) << error;
+    ASSERT_TRUE(parse_checksum(text, back, error)) << error;
     EXPECT_EQ(back.name, sums.name);
     EXPECT_EQ(back.size, sums.size);
     EXPECT_EQ(back.hash, sums.hash);
-    EXPECT_EQ(back.piecedata, sums.piecedata);
+    EXPECT_EQ(back.piece_data, sums.piece_data);
     ASSERT_EQ(back.pieces.size(), 2u);
     EXPECT_EQ(back.pieces[1].name, "odd\\name.pr2");
     EXPECT_EQ(listedhash(back, "odd\\name.pr2"), HashB);
@@ -41,12 +41,12 @@ TEST(ChecksumFile, PiecesOfSizesOfTheirOwnStateNoPieceDataAndReadBack) {
     sums.size = 300000;
     sums.hash = HashB;
     sums.pieces = {{"film.pr1", HashA}, {"film.pr2", HashB}};
-    const std::string text = checksumtext(sums);
+    const std::string text = checksum_text(sums);
     EXPECT_EQ(text.find("piece data"), std::string::npos) << text;
     ChecksumFile back;
     std::string error;
-    ASSERT_TRUE(parsechecksum(text, back, error)) << error;
-    EXPECT_EQ(back.piecedata, -1);
+    ASSERT_TRUE(parse_checksum(text, back, error)) << error;
+    EXPECT_EQ(back.piece_data, -1);
     EXPECT_EQ(back.size, 300000);
 }
 
@@ -54,7 +54,7 @@ TEST(ChecksumFile, ALineOfSha256sumAloneIsEnough) {
     ChecksumFile sums;
     std::string error;
     ASSERT_TRUE(
-        parsechecksum(HashA + "  x.pr1\n# any comment\n\n" + HashB + "  x.pr2", sums, error));
+        parse_checksum(HashA + "  x.pr1\n# any comment\n\n" + HashB + "  x.pr2", sums, error));
     EXPECT_EQ(sums.size, -1);
     EXPECT_EQ(sums.name, "");
     EXPECT_EQ(listedhash(sums, "x.pr2"), HashB);
@@ -63,8 +63,8 @@ TEST(ChecksumFile, ALineOfSha256sumAloneIsEnough) {
 TEST(ChecksumFile, LinesEndedByCarriageReturnAndLineFeedReadAsSha256sumReadsThem) {
     ChecksumFile sums;
     std::string error;
-    ASSERT_TRUE(parsechecksum("# size: 12\r\n" + HashA + "  x.pr1\r\n" + HashB + "  x.pr2\r\n",
-                              sums, error))
+    ASSERT_TRUE(parse_checksum("# size: 12\r\n" + HashA + "  x.pr1\r\n" + HashB + "  x.pr2\r\n",
+                               sums, error))
         << error;
     EXPECT_EQ(sums.size, 12);
     EXPECT_EQ(listedhash(sums, "x.pr1"), HashA);
@@ -76,7 +76,7 @@ class ChecksumLine : public testing::TestWithParam<std::string> {};
 TEST_P(ChecksumLine, AMalformedLineIsNamedByItsNumber) {
     ChecksumFile sums;
     std::string error;
-    EXPECT_FALSE(parsechecksum(HashA + "  x.pr1\n" + GetParam() + "\n", sums, error));
+    EXPECT_FALSE(parse_checksum(HashA + "  x.pr1\n" + GetParam() + "\n", sums, error));
     EXPECT_EQ(error, "line 2: not a checksum line");
 }
 
