@@ -34,7 +34,7 @@ Step write_piece(std::string_view piecename, HeldSource& source, std::int64_t fi
     con_writenum(lastbyte - firstbyte + 1);
     con_writeln(" bytes...");
     const PieceAppResult result =
-        pieceappfrom(*source.file, SourcePath, firstbyte, lastbyte, piecename, con_status);
+        pieceapp_from(*source.file, SourcePath, firstbyte, lastbyte, piecename, con_status);
     if (result.end == AppendEnd::BeyondSource) {
         pieceapp_stop();
     }
@@ -49,7 +49,7 @@ Step write_piece(std::string_view piecename, HeldSource& source, std::int64_t fi
     if (!source_unchanged(source, lastbyte)) {
         return Step::Stopped;
     }
-    check(flaglast(piecename));
+    check(flag_last(piecename));
     return Step::Done;
 }
 

@@ -122,8 +122,8 @@ PieceCheck pastepiece(PasteState& state, const PieceEntry& piece, const PieceLis
             {{"", opened.file.get(), state.piecepath.str(), 0, piece.file_size}}});
     }
     const PieceAppResult result =
-        pieceappinto(*opened.file, state.piecepath, HeaderSize + 1, piece.file_size,
-                     *state.rebuilt.file, state.rebuiltpath, con_status);
+        pieceapp_into(*opened.file, state.piecepath, HeaderSize + 1, piece.file_size,
+                      *state.rebuilt.file, state.rebuiltpath, con_status);
     if (result.end == AppendEnd::BeyondSource) {
         pieceapp_stop();
     }

@@ -15,24 +15,24 @@ constexpr std::int64_t EveryMs = 250;
 
 }  // namespace
 
-CopyProgress startprogress(std::int64_t total) {
+CopyProgress start_progress(std::int64_t total) {
     CopyProgress progress;
     progress.total = total;
-    progress.startms = clock_ms();
+    progress.start_ms = clock_ms();
     return progress;
 }
 
-bool progressdue(const CopyProgress& progress, std::int64_t nowms) {
-    if (nowms - progress.startms < FirstAfterMs) {
+bool progress_due(const CopyProgress& progress, std::int64_t now_ms) {
+    if (now_ms - progress.start_ms < FirstAfterMs) {
         return false;
     }
-    return progress.drawnms < 0 || nowms - progress.drawnms >= EveryMs;
+    return progress.drawn_ms < 0 || now_ms - progress.drawn_ms >= EveryMs;
 }
 
-std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t elapsedms) {
+std::string progress_text(std::int64_t done, std::int64_t total, std::int64_t elapsed_ms) {
     const double percent =
         total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
-    const double seconds = static_cast<double>(elapsedms > 0 ? elapsedms : 1) / 1000.0;
+    const double seconds = static_cast<double>(elapsed_ms > 0 ? elapsed_ms : 1) / 1000.0;
     const double mbps = static_cast<double>(done) / seconds / 1048576.0;
     char line[96];
     if (total < 0) {
@@ -47,7 +47,7 @@ std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t ela
 }
 
 ProgressLine::ProgressLine(std::int64_t total, ProgressDraw draw)
-    : progress_(startprogress(total)), draw_(draw) {}
+    : progress_(start_progress(total)), draw_(draw) {}
 
 ProgressLine::~ProgressLine() {
     end();
@@ -56,18 +56,19 @@ ProgressLine::~ProgressLine() {
 void ProgressLine::advance(std::int64_t bytes) {
     done_ += bytes;
     const std::int64_t now = clock_ms();
-    if (!progressdue(progress_, now)) {
+    if (!progress_due(progress_, now)) {
         return;
     }
-    progress_.drawnms = now;
+    progress_.drawn_ms = now;
     const std::int64_t total = progress_.total;
-    draw_(progresstext(total < 0 || done_ < total ? done_ : total, total, now - progress_.startms));
+    draw_(
+        progress_text(total < 0 || done_ < total ? done_ : total, total, now - progress_.start_ms));
 }
 
 void ProgressLine::end() {
-    if (progress_.drawnms >= 0) {
+    if (progress_.drawn_ms >= 0) {
         draw_({});
-        progress_.drawnms = -1;
+        progress_.drawn_ms = -1;
     }
 }
 

@@ -11,20 +11,20 @@
 namespace tandrel::pieces {
 
 struct CopyProgress {
-    std::int64_t total = 0;     ///< bytes of the range
-    std::int64_t startms = 0;   ///< when the copy began (monotonic clock)
-    std::int64_t drawnms = -1;  ///< when the line was last drawn, -1 if never
+    std::int64_t total = 0;      ///< bytes of the range
+    std::int64_t start_ms = 0;   ///< when the copy began (monotonic clock)
+    std::int64_t drawn_ms = -1;  ///< when the line was last drawn, -1 if never
 };
 
 /// A copy starting now over a range of `total` bytes.
-CopyProgress startprogress(std::int64_t total);
-/// True when the line is due at `nowms`: after the first second, then at most
+CopyProgress start_progress(std::int64_t total);
+/// True when the line is due at `now_ms`: after the first second, then at most
 /// every quarter of a second.
-bool progressdue(const CopyProgress& progress, std::int64_t nowms);
+bool progress_due(const CopyProgress& progress, std::int64_t now_ms);
 /// The line: percent, bytes done of the range, throughput; for a range of
 /// no known length (`total` below 0, a stream) the bytes done and the
 /// throughput.
-std::string progresstext(std::int64_t done, std::int64_t total, std::int64_t elapsedms);
+std::string progress_text(std::int64_t done, std::int64_t total, std::int64_t elapsed_ms);
 /// Shows a progress line's text where the front end keeps it (the
 /// dialogue's status line, the command line's standard error); the empty
 /// text erases it.

@@ -21,16 +21,20 @@ PieceAppResult failed(const Fault& fault) {
     return {AppendEnd::Failed, fault};
 }
 
+/// What a file at a DOS path is opened for.
+enum class Opening { Read, Append };
+
 /// Opens the file at the DOS path: for reading, or for appending to it.
-Fault open_dos(std::string_view path, FileHandle& f, bool writing) {
+Fault open_dos(std::string_view path, FileHandle& f, Opening opening) {
     const platform::HostPath host = platform::dos_to_host(path);
     if (host.error != 0) {
         return {0, Operation::Open, std::string(path), host.error};
     }
-    const int err =
-        writing ? platform::open_readwrite(host.path, f) : platform::open_read(host.path, f);
+    const int err = opening == Opening::Append ? platform::open_readwrite(host.path, f)
+                                               : platform::open_read(host.path, f);
     platform::FileInfo info;
-    if (err == 0 && !writing && (platform::file_info(*f, info) != 0 || !info.regular)) {
+    if (err == 0 && opening == Opening::Read &&
+        (platform::file_info(*f, info) != 0 || !info.regular)) {
         // Only a regular file is ever read: the dialogue's files are files.
         return {EACCES, Operation::Open, std::string(path)};
     }
@@ -112,37 +116,37 @@ PieceAppResult append_to(platform::File& src, std::string_view source, std::int6
 
 }  // namespace
 
-PieceAppResult pieceappfrom(platform::File& source, std::string_view sourcename,
-                            std::int64_t firstbyte, std::int64_t lastbyte,
-                            std::string_view destination, ProgressDraw draw) {
+PieceAppResult pieceapp_from(platform::File& source, std::string_view source_name,
+                             std::int64_t first_byte, std::int64_t last_byte,
+                             std::string_view destination, ProgressDraw draw) {
     std::int64_t size = 0;
-    if (const Fault fault = size_of(source, sourcename, size)) {
+    if (const Fault fault = size_of(source, source_name, size)) {
         return failed(fault);
     }
-    if (size < lastbyte) {
+    if (size < last_byte) {
         return {AppendEnd::BeyondSource, {}};
     }
-    return append_to(source, sourcename, firstbyte, lastbyte - firstbyte + 1,
+    return append_to(source, source_name, first_byte, last_byte - first_byte + 1,
                      destination.substr(0, platform::PathLimit), draw);
 }
 
-PieceAppResult pieceappinto(platform::File& source, std::string_view sourcename,
-                            std::int64_t firstbyte, std::int64_t lastbyte,
-                            platform::File& destination, std::string_view destinationname,
-                            ProgressDraw draw) {
+PieceAppResult pieceapp_into(platform::File& source, std::string_view source_name,
+                             std::int64_t first_byte, std::int64_t last_byte,
+                             platform::File& destination, std::string_view destination_name,
+                             ProgressDraw draw) {
     std::int64_t size = 0;
-    if (const Fault fault = size_of(source, sourcename, size)) {
+    if (const Fault fault = size_of(source, source_name, size)) {
         return failed(fault);
     }
-    if (size < lastbyte) {
+    if (size < last_byte) {
         return {AppendEnd::BeyondSource, {}};
     }
     std::int64_t at = 0;
-    if (const Fault fault = size_of(destination, destinationname, at)) {
+    if (const Fault fault = size_of(destination, destination_name, at)) {
         return failed(fault);
     }
-    return copy(source, sourcename, firstbyte, lastbyte - firstbyte + 1, destination,
-                destinationname, at, draw);
+    return copy(source, source_name, first_byte, last_byte - first_byte + 1, destination,
+                destination_name, at, draw);
 }
 
 Fault open_append(std::string_view path, std::string_view name, FileHandle& f) {
@@ -154,17 +158,17 @@ Fault open_append(std::string_view path, std::string_view name, FileHandle& f) {
     return {err == EEXIST ? EACCES : err, Operation::Create, std::string(name)};
 }
 
-PieceAppResult pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t lastbyte,
+PieceAppResult pieceapp(std::string_view source, std::int64_t first_byte, std::int64_t last_byte,
                         std::string_view destination, ProgressDraw draw) {
     const std::string_view src = source.substr(0, platform::PathLimit);
     const std::string_view dst = destination.substr(0, platform::PathLimit);
     FileHandle f;
     const bool within = src == dst;
-    if (const Fault fault = open_dos(src, f, within)) {
+    if (const Fault fault = open_dos(src, f, within ? Opening::Append : Opening::Read)) {
         return failed(fault);
     }
     if (!within) {
-        PieceAppResult result = pieceappfrom(*f, src, firstbyte, lastbyte, dst, draw);
+        PieceAppResult result = pieceapp_from(*f, src, first_byte, last_byte, dst, draw);
         if (const Fault fault = close_dos(f, src); fault && result.end != AppendEnd::Failed) {
             return failed(fault);
         }
@@ -176,10 +180,11 @@ PieceAppResult pieceapp(std::string_view source, std::int64_t firstbyte, std::in
     if (const Fault fault = size_of(*f, src, size)) {
         return failed(fault);
     }
-    if (size < lastbyte) {
+    if (size < last_byte) {
         return {AppendEnd::BeyondSource, {}};
     }
-    PieceAppResult result = copy(*f, src, firstbyte, lastbyte - firstbyte + 1, *f, src, size, draw);
+    PieceAppResult result =
+        copy(*f, src, first_byte, last_byte - first_byte + 1, *f, src, size, draw);
     if (const Fault fault = close_dos(f, src); fault && result.end != AppendEnd::Failed) {
         return failed(fault);
     }
@@ -199,9 +204,9 @@ Fault writeheader(std::string_view path, const PieceHeaderRecord& header) {
     return close_dos(f, path);
 }
 
-Fault flaglast(std::string_view path) {
+Fault flag_last(std::string_view path) {
     FileHandle f;
-    if (const Fault fault = open_dos(path, f, true)) {
+    if (const Fault fault = open_dos(path, f, Opening::Append)) {
         return fault;
     }
     if (const Fault fault = flag_last(*f, path)) {
@@ -212,7 +217,7 @@ Fault flaglast(std::string_view path) {
 
 Fault readheader(std::string_view path, PieceHeaderRecord& header) {
     FileHandle f;
-    if (const Fault fault = open_dos(path, f, false)) {
+    if (const Fault fault = open_dos(path, f, Opening::Read)) {
         return fault;
     }
     std::int64_t got = 0;

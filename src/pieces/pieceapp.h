@@ -25,7 +25,7 @@ struct PieceAppResult {
     platform::Fault fault;
 };
 
-/// Appends bytes `firstbyte` to `lastbyte` (1-based, inclusive) of `source`
+/// Appends bytes `first_byte` to `last_byte` (1-based, inclusive) of `source`
 /// to the end of `destination`, creating it when it cannot be opened (a
 /// destination that exists but cannot be opened cannot be created either).
 /// Only the first 79 characters of each path are used. The same text for
@@ -33,18 +33,18 @@ struct PieceAppResult {
 /// the source, found before the copy or during it (a source that shrank),
 /// is BeyondSource; the destination may then hold part of the range. A
 /// long copy shows its progress line through `draw` when one is given.
-PieceAppResult pieceapp(std::string_view source, std::int64_t firstbyte, std::int64_t lastbyte,
+PieceAppResult pieceapp(std::string_view source, std::int64_t first_byte, std::int64_t last_byte,
                         std::string_view destination, ProgressDraw draw = nullptr);
-/// The same copy from a source the caller holds open; `sourcename` names it.
-PieceAppResult pieceappfrom(platform::File& source, std::string_view sourcename,
-                            std::int64_t firstbyte, std::int64_t lastbyte,
-                            std::string_view destination, ProgressDraw draw = nullptr);
+/// The same copy from a source the caller holds open; `source_name` names it.
+PieceAppResult pieceapp_from(platform::File& source, std::string_view source_name,
+                             std::int64_t first_byte, std::int64_t last_byte,
+                             std::string_view destination, ProgressDraw draw = nullptr);
 /// The same copy from a source the caller holds open to the end of a
 /// destination it holds open too (from `open_append`); the names name them.
-PieceAppResult pieceappinto(platform::File& source, std::string_view sourcename,
-                            std::int64_t firstbyte, std::int64_t lastbyte,
-                            platform::File& destination, std::string_view destinationname,
-                            ProgressDraw draw = nullptr);
+PieceAppResult pieceapp_into(platform::File& source, std::string_view source_name,
+                             std::int64_t first_byte, std::int64_t last_byte,
+                             platform::File& destination, std::string_view destination_name,
+                             ProgressDraw draw = nullptr);
 /// Opens the host file `path` to append to as `pieceapp` opens its
 /// destination: an existing file that opens for reading and writing, else a
 /// new one, created (a name that exists but cannot be opened cannot be made
@@ -53,12 +53,12 @@ platform::Fault open_append(std::string_view path, std::string_view name, platfo
 
 /// Creates the file at the DOS path (an existing one of that name is
 /// emptied; a read-only one refused), writes `header` into it as its 15
-/// bytes with LastPiece 0, and closes it: `flaglast` sets the flag once the
+/// bytes with LastPiece 0, and closes it: `flag_last` sets the flag once the
 /// piece's data is in.
 platform::Fault writeheader(std::string_view path, const PieceHeaderRecord& header);
 /// Sets LastPiece := 1 in the piece at the DOS path, once its data is made
 /// durable, and makes that durable too.
-platform::Fault flaglast(std::string_view path);
+platform::Fault flag_last(std::string_view path);
 /// Reads the first 15 bytes of the file at the DOS path into `header`. A
 /// file shorter than that is a short read (DOS error 100).
 platform::Fault readheader(std::string_view path, PieceHeaderRecord& header);

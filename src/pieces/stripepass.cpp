@@ -16,6 +16,10 @@ using platform::Operation;
 
 namespace {
 
+/// Which read of a slice: the first, or the one again once the blocks it
+/// belongs to were checked whole (a window smaller than a block).
+enum class ReadTurn { First, Again };
+
 /// One piece's share of the group of stripes under way.
 struct PieceWindow {
     std::vector<std::uint8_t> buffer;  ///< the slice read (and rebuilt)
@@ -73,10 +77,10 @@ class Pass {
     bool bad(int p, std::int64_t s) const;
     std::vector<std::uint8_t>& buffer(int p);
     bool read_slice(int p, std::int64_t a, std::int64_t b, std::vector<std::uint32_t>& sums,
-                    bool second);
+                    ReadTurn turn);
     bool check(int p);
     bool group(std::int64_t s0, std::int64_t s1);
-    bool produce_slice(std::int64_t a, std::int64_t b, bool reread);
+    bool produce_slice(std::int64_t a, std::int64_t b, ReadTurn turn);
     bool rebuild_stripe(std::int64_t s, std::int64_t a, std::int64_t b);
     bool rebuilt_sound(std::int64_t s) const;
     bool lose(std::int64_t s, int bad_blocks);
@@ -165,7 +169,7 @@ std::vector<std::uint8_t>& Pass::buffer(int p) {
 // Reads the bytes [a, b) of piece p's data into its buffer and continues the
 // checksums `sums` of its blocks with them.
 bool Pass::read_slice(int p, std::int64_t a, std::int64_t b, std::vector<std::uint32_t>& sums,
-                      bool second) {
+                      ReadTurn turn) {
     FoundPiece& found = series_.pieces[static_cast<std::size_t>(p)];
     PieceWindow& w = pieces_[static_cast<std::size_t>(p)];
     const std::int64_t want = std::clamp<std::int64_t>(length_of(p) - a, 0, b - a);
@@ -176,7 +180,7 @@ bool Pass::read_slice(int p, std::int64_t a, std::int64_t b, std::vector<std::ui
             return piece_failed(p, PassEnd::Failed, {err, Operation::Read, found.name});
         }
     }
-    if (got < want && second) {
+    if (got < want && turn == ReadTurn::Again) {
         return piece_failed(p, PassEnd::Changed, {0, Operation::Read, found.name});
     }
     if (got < want) {
@@ -197,7 +201,7 @@ bool Pass::check(int p) {
     ++w.groups_read;
     const std::int64_t end = stripe_end(s1_ - 1);
     for (std::int64_t a = s0_ * block_; a < end; a += window_.bytes) {
-        if (!read_slice(p, a, std::min(end, a + window_.bytes), w.first, false)) {
+        if (!read_slice(p, a, std::min(end, a + window_.bytes), w.first, ReadTurn::First)) {
             return false;
         }
     }
@@ -284,14 +288,14 @@ bool Pass::lose(std::int64_t s, int bad_blocks) {
     return true;
 }
 
-bool Pass::produce_slice(std::int64_t a, std::int64_t b, bool reread) {
+bool Pass::produce_slice(std::int64_t a, std::int64_t b, ReadTurn turn) {
     const std::int64_t first = a / block_, last = (b - 1) / block_;
-    if (reread) {
+    if (turn == ReadTurn::Again) {
         // A slice of one stripe's blocks: read again what was checked whole.
         for (int p = 0; p < total_; ++p) {
             const bool needed = wanted_[static_cast<std::size_t>(p)] || needs_rebuild_[0];
             if (needed && pieces_[static_cast<std::size_t>(p)].read && !bad(p, first) &&
-                !read_slice(p, a, b, pieces_[static_cast<std::size_t>(p)].again, true)) {
+                !read_slice(p, a, b, pieces_[static_cast<std::size_t>(p)].again, ReadTurn::Again)) {
                 const int one[] = {p};
                 return take_failure(one);
             }
@@ -308,7 +312,7 @@ bool Pass::produce_slice(std::int64_t a, std::int64_t b, bool reread) {
             }
             continue;
         }
-        if (!reread && !rebuilt_sound(s) && !lose(s, manifest_.recovery_pieces)) {
+        if (turn == ReadTurn::First && !rebuilt_sound(s) && !lose(s, manifest_.recovery_pieces)) {
             return false;
         }
     }
@@ -409,10 +413,10 @@ bool Pass::group(std::int64_t s0, std::int64_t s1) {
     }
     const std::int64_t begin = s0 * block_, end = stripe_end(s1 - 1);
     if (window_.whole_blocks()) {
-        return produce_slice(begin, end, false);
+        return produce_slice(begin, end, ReadTurn::First);
     }
     for (std::int64_t a = begin; a < end; a += window_.bytes) {
-        if (!produce_slice(a, std::min(end, a + window_.bytes), true)) {
+        if (!produce_slice(a, std::min(end, a + window_.bytes), ReadTurn::Again)) {
             return false;
         }
     }

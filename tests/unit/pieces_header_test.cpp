@@ -49,7 +49,7 @@ TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
     ASSERT_FALSE(writeheader("C:\\LAST.PR2", PieceHeader));
     // The last piece is flagged only once its data is in.
     EXPECT_EQ(readbytes(dir / "LAST.PR2"), headerbytes(0));
-    ASSERT_FALSE(flaglast("C:\\LAST.PR2"));
+    ASSERT_FALSE(flag_last("C:\\LAST.PR2"));
 
     const struct {
         const char* name;
@@ -88,7 +88,7 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
         EXPECT_FALSE(writeheader(piece, PieceHeader));
         EXPECT_EQ(pieceapp("C:\\SERIES.DAT", first, last, piece).end, AppendEnd::Appended);
         if (PieceHeader.LastPiece == 1) {
-            EXPECT_FALSE(flaglast(piece));
+            EXPECT_FALSE(flag_last(piece));
         }
     }
 

@@ -176,14 +176,14 @@ TEST_F(PieceApp, AHeldDestinationGetsEveryRangeWhateverItsNameComesToLeadTo) {
     FileHandle held;
     ASSERT_FALSE(open_append((dir / "DEST.DAT").string(), "C:\\DEST.DAT", held));
 
-    EXPECT_EQ(pieceappinto(*src, "C:\\SOURCE.DAT", 1, 1000, *held, "C:\\DEST.DAT").end,
+    EXPECT_EQ(pieceapp_into(*src, "C:\\SOURCE.DAT", 1, 1000, *held, "C:\\DEST.DAT").end,
               AppendEnd::Appended);
     // The name is given to another file: the held one still gets the ranges.
     std::filesystem::rename(dir / "DEST.DAT", dir / "MOVED.DAT");
     writebytes(dir / "DEST.DAT", "another file");
-    EXPECT_EQ(pieceappinto(*src, "C:\\SOURCE.DAT", 1001, 3000, *held, "C:\\DEST.DAT").end,
+    EXPECT_EQ(pieceapp_into(*src, "C:\\SOURCE.DAT", 1001, 3000, *held, "C:\\DEST.DAT").end,
               AppendEnd::Appended);
-    EXPECT_EQ(pieceappinto(*src, "C:\\SOURCE.DAT", 2000, 3001, *held, "C:\\DEST.DAT").end,
+    EXPECT_EQ(pieceapp_into(*src, "C:\\SOURCE.DAT", 2000, 3001, *held, "C:\\DEST.DAT").end,
               AppendEnd::BeyondSource);
     ASSERT_EQ(close_file(held), 0);
 
