@@ -1,6 +1,7 @@
 #include "cli/cliargs.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "cli/parsesize.h"
 
@@ -14,7 +15,7 @@ struct Parse {
     const std::vector<std::string_view>& words;
     std::size_t next = 1;
     ParsedArgs result;
-    bool endofoptions = false;
+    bool end_of_options = false;
     std::vector<std::string_view> operands;
     /// The list --fill or --from is taking its directories into, until the
     /// next option.
@@ -28,11 +29,12 @@ bool fail(Parse& p, std::string error) {
     return false;
 }
 
-/// The value of an option: after '=' in the same word, else the next word.
-bool optionvalue(Parse& p, std::string_view option, std::string_view attached, bool hasattached,
-                 std::string_view& value) {
-    if (hasattached) {
-        value = attached;
+/// The value of an option: the text `attached` to it in the same word when
+/// there is one (after '=', or after "-o"), else the next word.
+bool option_value(Parse& p, std::string_view option, std::optional<std::string_view> attached,
+                  std::string_view& value) {
+    if (attached) {
+        value = *attached;
         return true;
     }
     if (p.next >= p.words.size()) {
@@ -52,7 +54,7 @@ bool allowed(Command command, std::initializer_list<Command> commands) {
     return false;
 }
 
-std::string commandname(Command command) {
+std::string command_name(Command command) {
     switch (command) {
         case Command::Cut:
             return "cut";
@@ -69,24 +71,25 @@ std::string commandname(Command command) {
     }
 }
 
-bool notfor(Parse& p, std::string_view option) {
-    return fail(
-        p, "option '" + std::string(option) + "' is not for " + commandname(p.result.args.command));
+bool not_for(Parse& p, std::string_view option) {
+    return fail(p, "option '" + std::string(option) + "' is not for " +
+                       command_name(p.result.args.command));
 }
 
 /// A long option, "--name" or "--name=value".
-bool longoption(Parse& p, std::string_view word) {
+bool long_option(Parse& p, std::string_view word) {
     CliArgs& a = p.result.args;
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const bool hasvalue = equals != std::string_view::npos;
-    const std::string_view attached = hasvalue ? word.substr(equals + 1) : std::string_view();
+    const bool has_value = equals != std::string_view::npos;
+    const std::optional<std::string_view> attached =
+        has_value ? std::optional(word.substr(equals + 1)) : std::nullopt;
     std::string_view value;
     if (name == "--parity") {
         if (a.command != Command::Cut) {
-            return notfor(p, name);
+            return not_for(p, name);
         }
-        if (!optionvalue(p, name, attached, hasvalue, value)) {
+        if (!option_value(p, name, attached, value)) {
             return false;
         }
         if (value.size() != 1 || value[0] < '1' || value[0] > '9') {
@@ -98,9 +101,9 @@ bool longoption(Parse& p, std::string_view word) {
     }
     if (name == "--name") {
         if (a.command != Command::Cut) {
-            return notfor(p, name);
+            return not_for(p, name);
         }
-        if (!optionvalue(p, name, attached, hasvalue, value)) {
+        if (!option_value(p, name, attached, value)) {
             return false;
         }
         if (value.empty() || value == "." || value == ".." ||
@@ -113,29 +116,29 @@ bool longoption(Parse& p, std::string_view word) {
     }
     if (name == "--size" || name == "--pieces") {
         if (a.command != Command::Cut) {
-            return notfor(p, name);
+            return not_for(p, name);
         }
-        if (!optionvalue(p, name, attached, hasvalue, value)) {
+        if (!option_value(p, name, attached, value)) {
             return false;
         }
-        if (name == "--size" && !parse_piece_size(value, a.piecesize)) {
+        if (name == "--size" && !parse_piece_size(value, a.piece_size)) {
             return fail(p, "invalid piece size '" + std::string(value) +
                                "': a whole number of bytes of at least 1, with K, M, G, T "
                                "or KB, MB, GB, TB, or one of " +
                                size_word_list());
         }
-        if (name == "--pieces" && !parsecount(value, a.count)) {
+        if (name == "--pieces" && !parse_count(value, a.count)) {
             return fail(p, "invalid number of pieces '" + std::string(value) +
                                "': a whole number from 2 to 99");
         }
         return true;
     }
-    if (hasvalue) {
+    if (has_value) {
         return fail(p, "option '" + std::string(name) + "' takes no value");
     }
     if (name == "--fill" || name == "--from") {
         if (a.command != (name == "--fill" ? Command::Cut : Command::Paste)) {
-            return notfor(p, name);
+            return not_for(p, name);
         }
         p.directories = name == "--fill" ? &a.fill : &a.from;
         (name == "--fill" ? p.fill_named : p.from_named) = true;
@@ -143,14 +146,14 @@ bool longoption(Parse& p, std::string_view word) {
     }
     if (name == "--disks") {
         if (!allowed(a.command, {Command::Cut, Command::Paste})) {
-            return notfor(p, name);
+            return not_for(p, name);
         }
         a.disks = true;
         return true;
     }
     if (name == "--checksum" || name == "--no-checksum") {
         if (a.command != Command::Cut) {
-            return notfor(p, name);
+            return not_for(p, name);
         }
         a.checksum = name == "--checksum";
         return true;
@@ -167,31 +170,34 @@ bool longoption(Parse& p, std::string_view word) {
 }
 
 /// Short options: "-f", "-v", "-fv", "-o VALUE", "-oVALUE".
-bool shortoptions(Parse& p, std::string_view word) {
+bool short_options(Parse& p, std::string_view word) {
     CliArgs& a = p.result.args;
     for (std::size_t i = 1; i < word.size(); ++i) {
         const char c = word[i];
         const std::string option = std::string("-") + c;
         if (c == 'o') {
             if (!allowed(a.command, {Command::Cut, Command::Paste})) {
-                return notfor(p, option);
+                return not_for(p, option);
             }
             std::string_view value;
-            if (!optionvalue(p, option, word.substr(i + 1), i + 1 < word.size(), value)) {
+            if (!option_value(
+                    p, option,
+                    i + 1 < word.size() ? std::optional(word.substr(i + 1)) : std::nullopt,
+                    value)) {
                 return false;
             }
             if (value.empty()) {
                 return fail(p, "option '-o' needs a value");
             }
             a.output = std::string(value);
-            a.outputgiven = true;
+            a.output_given = true;
             return true;
         }
         if (c != 'f' && c != 'v') {
             return fail(p, "unknown option '" + option + "'");
         }
         if (!allowed(a.command, {Command::Cut, Command::Paste})) {
-            return notfor(p, option);
+            return not_for(p, option);
         }
         (c == 'f' ? a.force : a.verbose) = true;
     }
@@ -200,7 +206,7 @@ bool shortoptions(Parse& p, std::string_view word) {
 
 /// One word after the command.
 bool word(Parse& p, std::string_view w) {
-    if (p.endofoptions || w == "-" || w.empty() || w.front() != '-') {
+    if (p.end_of_options || w == "-" || w.empty() || w.front() != '-') {
         if (p.directories != nullptr) {
             p.directories->push_back(std::string(w));
         } else {
@@ -208,14 +214,14 @@ bool word(Parse& p, std::string_view w) {
         }
         return true;
     }
-    if (!p.endofoptions && w != "--") {
+    if (!p.end_of_options && w != "--") {
         p.directories = nullptr;
     }
     if (w == "--") {
-        p.endofoptions = true;
+        p.end_of_options = true;
         return true;
     }
-    return w.substr(0, 2) == "--" ? longoption(p, w) : shortoptions(p, w);
+    return w.substr(0, 2) == "--" ? long_option(p, w) : short_options(p, w);
 }
 
 /// The command named by the first word.
@@ -249,14 +255,14 @@ bool complete_cut(Parse& p) {
     if (p.fill_named && a.fill.empty()) {
         return fail(p, "cut: --fill needs a DIR, one for each piece");
     }
-    const int ways = (a.piecesize != 0) + (a.count != 0) + (!a.fill.empty()) + a.disks;
+    const int ways = (a.piece_size != 0) + (a.count != 0) + (!a.fill.empty()) + a.disks;
     if (ways == 0) {
         return fail(p, "cut: give --size SIZE, --pieces N, --fill DIR... or --disks");
     }
     if (ways > 1) {
         return fail(p, "cut: --size, --pieces, --fill and --disks exclude each other");
     }
-    if ((!a.fill.empty() || a.disks) && a.outputgiven) {
+    if ((!a.fill.empty() || a.disks) && a.output_given) {
         return fail(p, std::string("cut: -o is not for ") + (a.disks ? "--disks" : "--fill") +
                            ": the pieces go to the " + (a.disks ? "disks" : "directories given"));
     }
@@ -290,7 +296,7 @@ bool complete_paste(Parse& p) {
     if (!a.from.empty() && a.disks) {
         return fail(p, "paste: --from and --disks exclude each other");
     }
-    if (a.disks && (!a.outputgiven || a.output == "-")) {
+    if (a.disks && (!a.output_given || a.output == "-")) {
         return fail(p, "paste: --disks needs -o OUTPUT, a file: the disks may come in any order");
     }
     return true;
@@ -299,7 +305,7 @@ bool complete_paste(Parse& p) {
 /// The operand and the options the command needs.
 bool complete(Parse& p) {
     CliArgs& a = p.result.args;
-    const std::string name = commandname(a.command);
+    const std::string name = command_name(a.command);
     const std::string_view what = a.command == Command::Cut ? "FILE" : "PIECE";
     if (p.operands.empty()) {
         return fail(p, name + ": missing " + std::string(what));
@@ -320,7 +326,7 @@ bool complete(Parse& p) {
 
 }  // namespace
 
-ParsedArgs parseargs(const std::vector<std::string_view>& words) {
+ParsedArgs parse_args(const std::vector<std::string_view>& words) {
     Parse p(words);
     if (words.size() < 2) {
         p.result.error = "missing command";

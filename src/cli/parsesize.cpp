@@ -15,7 +15,7 @@ namespace {
 
 /// The digits at the start of `text` as a number; false when there are none
 /// or they overflow. `text` keeps what follows them.
-bool leadingnumber(std::string_view& text, std::int64_t& number) {
+bool leading_number(std::string_view& text, std::int64_t& number) {
     constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
     std::size_t i = 0;
     number = 0;
@@ -31,7 +31,7 @@ bool leadingnumber(std::string_view& text, std::int64_t& number) {
 }
 
 /// The factor of a unit suffix; 0 for an unknown one.
-std::int64_t unitfactor(std::string_view suffix) {
+std::int64_t unit_factor(std::string_view suffix) {
     if (suffix.empty()) {
         return 1;
     }
@@ -56,12 +56,12 @@ std::int64_t unitfactor(std::string_view suffix) {
 
 }  // namespace
 
-bool parsesize(std::string_view text, std::int64_t& bytes) {
+bool parse_size(std::string_view text, std::int64_t& bytes) {
     std::int64_t number = 0;
-    if (!leadingnumber(text, number) || number == 0) {
+    if (!leading_number(text, number) || number == 0) {
         return false;
     }
-    const std::int64_t factor = unitfactor(text);
+    const std::int64_t factor = unit_factor(text);
     if (factor == 0 || number > std::numeric_limits<std::int64_t>::max() / factor) {
         return false;
     }
@@ -74,7 +74,7 @@ bool parse_piece_size(std::string_view text, std::int64_t& bytes) {
         bytes = *word;
         return true;
     }
-    return parsesize(text, bytes);
+    return parse_size(text, bytes);
 }
 
 std::string size_word_list() {
@@ -86,9 +86,9 @@ std::string size_word_list() {
     return list;
 }
 
-bool parsecount(std::string_view text, int& count) {
+bool parse_count(std::string_view text, int& count) {
     std::int64_t number = 0;
-    if (!leadingnumber(text, number) || !text.empty() || number < 2 || number > MaxPieces) {
+    if (!leading_number(text, number) || !text.empty() || number < 2 || number > MaxPieces) {
         return false;
     }
     count = static_cast<int>(number);

@@ -20,11 +20,11 @@ namespace {
 /// The piece size and count, with the limits of the dialogue's cuts.
 bool lay_out(const CliArgs& args, CutPlan& plan) {
     const std::int64_t size = plan.info.size;
-    plan.layout = args.piecesize > 0 ? layout_by_size(size, args.piecesize)
-                                     : layout_by_count(size, args.count);
+    plan.layout = args.piece_size > 0 ? layout_by_size(size, args.piece_size)
+                                      : layout_by_count(size, args.count);
     const std::string pieces = std::to_string(plan.layout.piece_size) + " bytes";
     switch (check_count(plan.layout,
-                        args.piecesize > 0 ? SinglePiece::Refused : SinglePiece::Allowed)) {
+                        args.piece_size > 0 ? SinglePiece::Refused : SinglePiece::Allowed)) {
         case CountCheck::TooMany:
             report(plan.file, "would make " + std::to_string(plan.layout.count) + " pieces of " +
                                   pieces + ": a series has at most " + std::to_string(MaxPieces));
@@ -41,7 +41,7 @@ bool lay_out(const CliArgs& args, CutPlan& plan) {
 
 /// The directory of the pieces, and their names in it.
 bool destination(const CliArgs& args, CutPlan& plan) {
-    plan.dir = args.outputgiven ? args.output : ".";
+    plan.dir = args.output_given ? args.output : ".";
     FileInfo info;
     if (!directory_info(plan.dir, info)) {
         return false;

@@ -229,11 +229,11 @@ bool check_stdout(const PastePlan& plan) {
 bool output_path(const CliArgs& args, PastePlan& plan, int& exitcode) {
     const std::string stated = stated_name(plan);
     const std::string original = plain_name(stated) ? stated : std::string();
-    if (!args.outputgiven && original.empty()) {
+    if (!args.output_given && original.empty()) {
         return usage(exitcode,
                      "paste: name the rebuilt file with -o OUTPUT (" + no_original(plan) + ")");
     }
-    plan.output = args.outputgiven ? args.output : original;
+    plan.output = args.output_given ? args.output : original;
     FileInfo info;
     if (path_info(plan.output, info) == 0 && info.directory) {
         if (original.empty()) {
@@ -298,7 +298,7 @@ bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode) {
     if (!check_series(args, plan)) {
         return false;
     }
-    if (args.outputgiven && args.output == "-") {
+    if (args.output_given && args.output == "-") {
         plan.destination = Destination::StandardOutput;
         return check_stdout(plan);
     }

@@ -37,7 +37,7 @@ int cut(const CliArgs& args) {
 
 int runcli(const std::vector<std::string_view>& words) {
     prepare_command_line();
-    const ParsedArgs parsed = parseargs(words);
+    const ParsedArgs parsed = parse_args(words);
     if (!parsed.error.empty()) {
         reportline(parsed.error);
         write_stderr(std::string(HelpHint) + "\n");

@@ -87,7 +87,7 @@ PieceFile place_in(const StdinCut& cut, const std::string& dir, int number, std:
 /// The places of --size: 99 pieces in the directory.
 bool plan_size(StdinCut& cut) {
     CutPlan& plan = cut.plan;
-    plan.dir = cut.args.outputgiven ? cut.args.output : ".";
+    plan.dir = cut.args.output_given ? cut.args.output : ".";
     FileInfo info;
     Space space;
     if (!directory_info(plan.dir, info)) {
@@ -96,20 +96,20 @@ bool plan_size(StdinCut& cut) {
     if (!measure_destination(plan.dir, space)) {
         return false;
     }
-    if (space.largest_file >= 0 && cut.args.piecesize + HeaderBytes > space.largest_file) {
-        report(plan.dir, "pieces of " + std::to_string(cut.args.piecesize + HeaderBytes) +
+    if (space.largest_file >= 0 && cut.args.piece_size + HeaderBytes > space.largest_file) {
+        report(plan.dir, "pieces of " + std::to_string(cut.args.piece_size + HeaderBytes) +
                              " bytes do not fit: its file system holds files of at most " +
                              std::to_string(space.largest_file) + " bytes");
         return false;
     }
     for (int n = 1; n <= MaxPieces; ++n) {
-        plan.pieces.push_back(place_in(cut, plan.dir, n, cut.args.piecesize));
+        plan.pieces.push_back(place_in(cut, plan.dir, n, cut.args.piece_size));
     }
     for (int r = 1; r <= cut.args.parity; ++r) {
         plan.recovery.push_back({util::join_path(plan.dir, plan.base + recovery_suffix(r)), {}});
     }
     plan.sums.path = util::join_path(plan.dir, checksumname(plan.base));
-    plan.layout = {0, cut.args.piecesize, MaxPieces};
+    plan.layout = {0, cut.args.piece_size, MaxPieces};
     cut.locks.push_back(std::make_unique<SeriesLock>());
     return hold_series(plan.dir, plan.base, *cut.locks.back(), Unlockable::Refuse);
 }
@@ -179,7 +179,7 @@ void trim(StdinCut& cut) {
         }
     }
     plan.pieces.resize(count);
-    plan.layout = {offset, cut.args.piecesize, static_cast<std::int64_t>(count)};
+    plan.layout = {offset, cut.args.piece_size, static_cast<std::int64_t>(count)};
 }
 
 /// The recovery pieces, coded from the data pieces' files.
@@ -257,7 +257,7 @@ bool stream_failed(const StdinCut& cut) {
         case StreamEnd::TooLong:
             report(Input, cut.args.fill.empty()
                               ? "is longer than " + std::to_string(MaxPieces) + " pieces of " +
-                                    std::to_string(cut.args.piecesize) +
+                                    std::to_string(cut.args.piece_size) +
                                     " bytes: a series has at most " + std::to_string(MaxPieces) +
                                     "; the pieces made are removed"
                               : "is longer than the directories hold (" + std::to_string(r.size) +
@@ -304,7 +304,7 @@ bool cut_into_places(StdinCut& cut) {
         return false;
     }
     if (cut.args.checksum) {
-        const std::int64_t piece_data = cut.args.fill.empty() ? cut.args.piecesize : -1;
+        const std::int64_t piece_data = cut.args.fill.empty() ? cut.args.piece_size : -1;
         if (!write_cut_file(plan, plan.sums, sums_text(cut, piece_data), cut.made)) {
             return false;
         }

@@ -15,24 +15,24 @@ using namespace tandrel::cli;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::int64_t bytes = 0;
-    if (parsesize(text, bytes) && bytes < 1) {
+    if (parse_size(text, bytes) && bytes < 1) {
         std::abort();
     }
     const bool digits = !text.empty() && text.size() < 19 &&
                         text.find_first_not_of("0123456789") == std::string_view::npos;
     if (digits && std::stoll(std::string(text)) > 0 &&
-        (!parsesize(text, bytes) || bytes != std::stoll(std::string(text)))) {
+        (!parse_size(text, bytes) || bytes != std::stoll(std::string(text)))) {
         std::abort();
     }
     int count = 0;
-    if (parsecount(text, count) && (count < 2 || count > 99)) {
+    if (parse_count(text, count) && (count < 2 || count > 99)) {
         std::abort();
     }
-    const ParsedArgs bysize = parseargs({"tandrel", "cut", "f", "--size", text});
-    if (bysize.error.empty() && (bysize.args.piecesize < 1 || bysize.args.count != 0)) {
+    const ParsedArgs bysize = parse_args({"tandrel", "cut", "f", "--size", text});
+    if (bysize.error.empty() && (bysize.args.piece_size < 1 || bysize.args.count != 0)) {
         std::abort();
     }
-    const ParsedArgs pieces = parseargs({"tandrel", "cut", "f", "--pieces", text});
+    const ParsedArgs pieces = parse_args({"tandrel", "cut", "f", "--pieces", text});
     if (pieces.error.empty() && (pieces.args.count < 2 || pieces.args.count > 99)) {
         std::abort();
     }

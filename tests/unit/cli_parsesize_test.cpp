@@ -21,7 +21,7 @@ class ParseSize : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(ParseSize, ReadsBytesWithBinaryAndDecimalUnits) {
     std::int64_t bytes = -7;
-    EXPECT_EQ(parsesize(GetParam().text, bytes), GetParam().ok) << GetParam().text;
+    EXPECT_EQ(parse_size(GetParam().text, bytes), GetParam().ok) << GetParam().text;
     if (GetParam().ok) {
         EXPECT_EQ(bytes, GetParam().bytes) << GetParam().text;
     }
@@ -78,7 +78,7 @@ class ParseCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ParseCount, TakesWholeNumbersFrom2To99) {
     int count = -7;
-    EXPECT_EQ(parsecount(GetParam().text, count), GetParam().ok) << GetParam().text;
+    EXPECT_EQ(parse_count(GetParam().text, count), GetParam().ok) << GetParam().text;
     if (GetParam().ok) {
         EXPECT_EQ(count, GetParam().count);
     }
