@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc > 1) {
-        return tandrel::cli::runcli(std::vector<std::string_view>(argv, argv + argc));
+        return tandrel::cli::run_cli(std::vector<std::string_view>(argv, argv + argc));
     }
     tandrel::platform::con_init();
     // Only the dialogue reads HeaderSize; the engine below both front ends

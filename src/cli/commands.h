@@ -16,7 +16,7 @@ enum ExitCode : int {
     ExitRepairable = 4,
 };
 
-int cutcommand(const CliArgs& args);
+int cut_command(const CliArgs& args);
 /// cut FILE --fill DIR...
 int fill_cut(const CliArgs& args);
 /// cut FILE --disks
@@ -28,8 +28,8 @@ int stdin_to_disks(const CliArgs& args);
 int pastecommand(const CliArgs& args);
 /// paste NAME --disks -o OUTPUT.
 int paste_from_disks(const CliArgs& args);
-int listcommand(const CliArgs& args);
-int verifycommand(const CliArgs& args);
+int list_command(const CliArgs& args);
+int verify_command(const CliArgs& args);
 int repaircommand(const CliArgs& args);
 
 }  // namespace tandrel::cli

@@ -259,9 +259,9 @@ bool write_all(CutRun& run) {
 
 }  // namespace
 
-int cutcommand(const CliArgs& args) {
+int cut_command(const CliArgs& args) {
     CutPlan plan;
-    if (!plancut(args, plan)) {
+    if (!plan_cut(args, plan)) {
         return ExitFailure;
     }
     return run_cut(args, plan);

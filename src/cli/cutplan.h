@@ -57,7 +57,7 @@ struct CutPlan {
 /// count, the destination, the lock on the series, existing files, every
 /// name it writes, free space and the largest file. False after reporting
 /// why the cut cannot be made.
-bool plancut(const CliArgs& args, CutPlan& plan);
+bool plan_cut(const CliArgs& args, CutPlan& plan);
 /// Makes the cut that `plan` holds: every piece, the recovery pieces and
 /// the checksum file, each put in its place once all are complete; a cut
 /// that fails leaves the old files as they were. The exit code.

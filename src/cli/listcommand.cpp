@@ -35,7 +35,7 @@ std::string row(const PieceEntry& p, std::size_t name_width) {
 
 }  // namespace
 
-int listcommand(const CliArgs& args) {
+int list_command(const CliArgs& args) {
     const SeriesName name = find_series(args.file);
     const Series series = read_series(name.dir, name.base);
     std::size_t name_width = 4;

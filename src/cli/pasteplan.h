@@ -48,7 +48,7 @@ struct PastePlan {
 };
 
 /// Checks the series (and its checksum file), then the output. False after
-/// reporting; `exitcode` then says whether it was a failure or a usage error.
-bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode);
+/// reporting; `exit_code` then says whether it was a failure or a usage error.
+bool planpaste(const CliArgs& args, PastePlan& plan, int& exit_code);
 
 }  // namespace tandrel::cli

@@ -159,7 +159,7 @@ std::vector<const CutFile*> written_files(const CutPlan& plan) {
     return {files.begin(), files.end()};
 }
 
-bool plancut(const CliArgs& args, CutPlan& plan) {
+bool plan_cut(const CliArgs& args, CutPlan& plan) {
     plan.file = args.file;
     Space space;
     std::int64_t replaced = 0;

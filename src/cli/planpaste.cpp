@@ -165,10 +165,10 @@ std::string no_original(const PastePlan& plan) {
     return source + " names the original '" + stated + "', which is not a plain file name";
 }
 
-bool usage(int& exitcode, const std::string& text) {
+bool usage(int& exit_code, const std::string& text) {
     reportline(text);
     write_stderr(std::string(HelpHint) + "\n");
-    exitcode = ExitUsage;
+    exit_code = ExitUsage;
     return false;
 }
 
@@ -226,19 +226,19 @@ bool check_stdout(const PastePlan& plan) {
 
 /// Where the rebuilt file goes: -o, or the original's name in the current
 /// directory; an existing directory gets the original's name inside it.
-bool output_path(const CliArgs& args, PastePlan& plan, int& exitcode) {
+bool output_path(const CliArgs& args, PastePlan& plan, int& exit_code) {
     const std::string stated = stated_name(plan);
     const std::string original = plain_name(stated) ? stated : std::string();
     if (!args.output_given && original.empty()) {
-        return usage(exitcode,
+        return usage(exit_code,
                      "paste: name the rebuilt file with -o OUTPUT (" + no_original(plan) + ")");
     }
     plan.output = args.output_given ? args.output : original;
     FileInfo info;
     if (path_info(plan.output, info) == 0 && info.directory) {
         if (original.empty()) {
-            return usage(exitcode, "paste: " + plan.output + " is a directory and " +
-                                       no_original(plan) + ": give -o DIR/NAME");
+            return usage(exit_code, "paste: " + plan.output + " is a directory and " +
+                                        no_original(plan) + ": give -o DIR/NAME");
         }
         plan.output = util::join_path(plan.output, original);
     }
@@ -293,8 +293,8 @@ bool check_output(const CliArgs& args, PastePlan& plan) {
 
 }  // namespace
 
-bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode) {
-    exitcode = ExitFailure;
+bool planpaste(const CliArgs& args, PastePlan& plan, int& exit_code) {
+    exit_code = ExitFailure;
     if (!check_series(args, plan)) {
         return false;
     }
@@ -302,7 +302,7 @@ bool planpaste(const CliArgs& args, PastePlan& plan, int& exitcode) {
         plan.destination = Destination::StandardOutput;
         return check_stdout(plan);
     }
-    return output_path(args, plan, exitcode) && check_output(args, plan);
+    return output_path(args, plan, exit_code) && check_output(args, plan);
 }
 
 }  // namespace tandrel::cli

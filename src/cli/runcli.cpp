@@ -30,12 +30,12 @@ int cut(const CliArgs& args) {
     if (!args.fill.empty()) {
         return fill_cut(args);
     }
-    return args.disks ? disk_cut(args) : cutcommand(args);
+    return args.disks ? disk_cut(args) : cut_command(args);
 }
 
 }  // namespace
 
-int runcli(const std::vector<std::string_view>& words) {
+int run_cli(const std::vector<std::string_view>& words) {
     prepare_command_line();
     const ParsedArgs parsed = parse_args(words);
     if (!parsed.error.empty()) {
@@ -45,17 +45,17 @@ int runcli(const std::vector<std::string_view>& words) {
     }
     switch (parsed.args.command) {
         case Command::Help:
-            return print(usagetext());
+            return print(usage_text());
         case Command::Version:
-            return print(versiontext());
+            return print(version_text());
         case Command::Cut:
             return cut(parsed.args);
         case Command::Paste:
             return parsed.args.disks ? paste_from_disks(parsed.args) : pastecommand(parsed.args);
         case Command::List:
-            return listcommand(parsed.args);
+            return list_command(parsed.args);
         case Command::Verify:
-            return verifycommand(parsed.args);
+            return verify_command(parsed.args);
         case Command::Repair:
             return repaircommand(parsed.args);
     }

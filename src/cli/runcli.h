@@ -7,6 +7,6 @@ namespace tandrel::cli {
 
 /// Runs the command line `words` (the program's name first) and gives the
 /// exit code: 0 success, 1 failure, 2 wrong usage.
-int runcli(const std::vector<std::string_view>& words);
+int run_cli(const std::vector<std::string_view>& words);
 
 }  // namespace tandrel::cli

@@ -2,7 +2,7 @@
 
 namespace tandrel::cli {
 
-std::string usagetext() {
+std::string usage_text() {
     return "Usage:\n"
            "  tandrel              the dialogue: menus on an 80x25 screen\n"
            "  tandrel cut FILE (--size SIZE | --pieces N) [--parity M] [OPTION]...\n"
@@ -58,7 +58,7 @@ std::string usagetext() {
            "no NAME.sha256 to check the data, 4 damaged but repairable.\n";
 }
 
-std::string versiontext() {
+std::string version_text() {
     return std::string("tandrel ") + ProgramVersion + "\n";
 }
 

@@ -177,7 +177,7 @@ void check_sums(Verify& v) {
 
 }  // namespace
 
-int verifycommand(const CliArgs& args) {
+int verify_command(const CliArgs& args) {
     Verify v;
     const SeriesName name = find_series(args.file);
     if (has_recovery_pieces(name.dir, name.base)) {
