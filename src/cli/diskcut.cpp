@@ -22,7 +22,6 @@
 #include "pieces/copyprogress.h"
 #include "pieces/fillplan.h"
 #include "pieces/hashworker.h"
-#include "pieces/piecebase.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/piecewrite.h"
 #include "pieces/recoverycut.h"

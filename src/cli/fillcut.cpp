@@ -16,7 +16,6 @@
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
 #include "pieces/fillplan.h"
-#include "pieces/piecebase.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/recoveryseries.h"
 #include "util/typedpath.h"

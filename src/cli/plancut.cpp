@@ -2,7 +2,6 @@
 #include "cli/holdseries.h"
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
-#include "pieces/piecebase.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/recoverycut.h"
 #include "pieces/recoveryseries.h"

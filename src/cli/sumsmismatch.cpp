@@ -1,6 +1,6 @@
 #include "cli/sumsmismatch.h"
 
-#include "pieces/piececount.h"
+#include "pieces/cutplan.h"
 
 namespace tandrel::cli {
 

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
-#include "pieces/piececount.h"
 #include "pieces/piecesuffix.h"
 
 namespace tandrel::pieces {
+
+std::int64_t piece_count(std::int64_t source_size, std::int64_t piece_size) {
+    return source_size / piece_size + (source_size % piece_size > 0 ? 1 : 0);
+}
+
+std::int64_t size_for_count(std::int64_t source_size, std::int64_t count) {
+    return source_size / count + 1;
+}
 
 CutLayout layout_by_size(std::int64_t size, std::int64_t piece_size) {
     return {size, piece_size, piece_count(size, piece_size)};

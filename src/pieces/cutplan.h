@@ -27,6 +27,14 @@ struct CutLayout {
     std::int64_t count = 0;       ///< pieces
 };
 
+/// How many pieces a source of `source_size` bytes makes in pieces of
+/// `piece_size` data bytes (at least 1): the quotient rounded up.
+std::int64_t piece_count(std::int64_t source_size, std::int64_t piece_size);
+/// The piece size of a cut into `count` pieces: source_size div count + 1, so
+/// that the pieces never number more than `count` (and fewer for a source of
+/// no more than count * (count - 1) bytes).
+std::int64_t size_for_count(std::int64_t source_size, std::int64_t count);
+
 /// A cut of `size` bytes into pieces of `piece_size` data bytes (at least 1).
 CutLayout layout_by_size(std::int64_t size, std::int64_t piece_size);
 /// A cut of `size` bytes into `count` pieces as the cut by number makes it:

@@ -1,5 +1,6 @@
 #pragma once
-// The 15-byte record at the start of every piece file.
+// The 15-byte record at the start of every piece file, the header a cut
+// writes and the check of its magic.
 
 #include <cstdint>
 #include <string_view>
@@ -35,6 +36,15 @@ static_assert(sizeof(PieceHeaderRecord) == 15, "a piece header is 15 bytes on di
 inline constexpr std::string_view PieceMagic = "TANDRELX";
 /// The format version written into every piece header, also shown in the title.
 inline constexpr std::string_view VersionText = "3.0 ";
+
+/// Whether a piece is the last of its series.
+enum class Last { No, Yes };
+
+/// The header a cut writes into a piece: Magic "TANDRELX", Version "3.0 ",
+/// LastPiece 1 for the last piece of the series and 0 for the others.
+PieceHeaderRecord piece_header(Last last);
+/// True when the header's Magic is exactly "TANDRELX" (length 8, case counts).
+bool has_magic(const PieceHeaderRecord& header);
 
 /// The one header value: filled in by the cuts, read into by the pastes.
 extern PieceHeaderRecord PieceHeader;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pieces/seriesheader.h"
+#include "pieces/pieceheader.h"
 #include "platform/files/files.h"
 
 namespace tandrel::pieces {

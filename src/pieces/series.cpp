@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pieces/piecebase.h"
+#include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
-#include "pieces/seriesheader.h"
 #include "util/typedpath.h"
 
 namespace tandrel::pieces {

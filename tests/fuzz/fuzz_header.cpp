@@ -10,7 +10,6 @@
 #include "pieces/pieceapp.h"
 #include "pieces/pieceheader.h"
 #include "pieces/series.h"
-#include "pieces/seriesheader.h"
 #include "testdrives.h"
 
 using namespace tandrel::pieces;

@@ -94,4 +94,39 @@ TEST(CutPlan, NamesTellTheSourceFromOtherFiles) {
     EXPECT_EQ(pieces::check_name(dir.path().string(), source).state, pieces::NameState::NotRegular);
 }
 
+struct NumberCase {
+    std::int64_t source;
+    std::int64_t asked;
+    std::int64_t piece_size;
+    std::int64_t written;
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
+    return out << c.source << " bytes in " << c.asked << " pieces";
+}
+
+class SizeForCount : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(SizeForCount, GivesThePiecesTheDialoguesCutByNumberWrites) {
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(pieces::size_for_count(c.source, c.asked), c.piece_size);
+    EXPECT_EQ(pieces::piece_count(c.source, pieces::size_for_count(c.source, c.asked)), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SizeForCount,
+                         testing::Values(NumberCase{2, 2, 2, 1}, NumberCase{3, 2, 2, 2},
+                                         NumberCase{10, 3, 4, 3}, NumberCase{10, 5, 3, 4},
+                                         NumberCase{10, 6, 2, 5}, NumberCase{5, 10, 1, 5},
+                                         NumberCase{100, 4, 26, 4}, NumberCase{99, 99, 2, 50},
+                                         NumberCase{9702, 99, 99, 98}, NumberCase{9703, 99, 99, 99},
+                                         NumberCase{1000000, 3, 333334, 3},
+                                         NumberCase{5LL << 30, 10, 536870913, 10}));
+
+TEST(PieceCount, RoundsUp) {
+    EXPECT_EQ(pieces::piece_count(1000, 100), 10);
+    EXPECT_EQ(pieces::piece_count(1000, 999), 2);
+    EXPECT_EQ(pieces::piece_count(1000, 1000), 1);
+    EXPECT_EQ(pieces::piece_count(9901, 100), 100);
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 #include "pieces/pieceheader.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/piecewrite.h"
-#include "pieces/seriesheader.h"
 #include "platform/dos/dos.h"
 #include "platform/files/files.h"
 #include "readbytes.h"

@@ -7,7 +7,6 @@
 
 #include "pieces/pieceheader.h"
 #include "pieces/recoverypiece.h"
-#include "pieces/seriesheader.h"
 #include "recoverysample.h"
 
 using namespace tandrel::pieces;
