@@ -61,7 +61,7 @@ bool plan_recovery(std::span<const std::string> dirs, const std::string& base, P
 bool paste_rebuilt(RecoverySeries& series, platform::File& output, const std::string& output_name,
                    bool stream, ProgressLine& line) {
     const RebuildResult result = rebuild_original(
-        series, output, output_name, stream ? OutputOrder::InOrder : OutputOrder::AtOffsets, &line);
+        series, output, output_name, stream ? OutputKind::Stream : OutputKind::File, &line);
     line.end();
     const std::string name = util::join_path(series.dir, series.base);
     switch (result.end) {

@@ -1,10 +1,15 @@
 #include "pieces/recoveryrebuild.h"
 
+#include <algorithm>
+#include <memory>
 #include <numeric>
+#include <thread>
 
 #include "pieces/crc32c.h"
 #include "pieces/digesthex.h"
+#include "pieces/hashpool.h"
 #include "pieces/hashworker.h"
+#include "pieces/orderedpass.h"
 #include "pieces/piecewrite.h"
 #include "pieces/recoverypiece.h"
 
@@ -19,8 +24,8 @@ namespace {
 class OriginalSink : public PassSink {
   public:
     OriginalSink(const Manifest& manifest, platform::File& output, std::string_view name,
-                 OutputOrder order)
-        : output_(output), name_(name), order_(order) {
+                 OutputKind kind)
+        : output_(output), name_(name), kind_(kind) {
         std::int64_t at = 0;
         for (const DataPieceEntry& piece : manifest.pieces) {
             starts_.push_back(at);
@@ -32,7 +37,7 @@ class OriginalSink : public PassSink {
               Rebuilt) override {
         const auto count = static_cast<std::int64_t>(bytes.size());
         const int err =
-            order_ == OutputOrder::InOrder
+            kind_ == OutputKind::Stream
                 ? platform::append(output_, bytes.data(), count)
                 : platform::write_at(output_, starts_[static_cast<std::size_t>(index)] + offset,
                                      bytes.data(), count);
@@ -42,7 +47,7 @@ class OriginalSink : public PassSink {
   private:
     platform::File& output_;
     std::string_view name_;
-    OutputOrder order_;
+    OutputKind kind_;
     std::vector<std::int64_t> starts_;
 };
 
@@ -99,6 +104,63 @@ class RepairSink : public PassSink {
 
     RecoverySeries& series_;
     std::vector<NewPiece>& pieces_;
+};
+
+/// The most data pieces hashed at once beside a repair's pass.
+constexpr unsigned MostHashThreads = 4;
+
+/// Each data piece whose file is as the manifest says, hashed whole on
+/// threads beside the pass, as its checksum line hashes it: a piece that
+/// repair keeps must match its SHA-256 too, not only its blocks' checksums.
+class KeptDigests {
+  public:
+    explicit KeptDigests(const RecoverySeries& series) {
+        std::vector<HashList> lists;
+        for (int j = 0; j < series.data_pieces(); ++j) {
+            const FoundPiece& p = series.pieces[static_cast<std::size_t>(j)];
+            if (p.frame_sound()) {
+                lists.push_back(
+                    {HashSegment{{}, p.file.get(), p.path, 0, p.data_offset + p.data_length}});
+                indices_.push_back(j);
+            }
+        }
+        const unsigned threads =
+            std::clamp(std::thread::hardware_concurrency(), 1u, MostHashThreads);
+        pool_ = std::make_unique<HashPool>(std::move(lists), threads);
+    }
+    ~KeptDigests() { pool_->stop(); }
+    KeptDigests(const KeptDigests&) = delete;
+    KeptDigests& operator=(const KeptDigests&) = delete;
+
+    /// Of the pieces kept as they were (no new file): `wrong`, the first that
+    /// does not match its SHA-256 (-1 when none), or the fault of one that
+    /// could not be hashed (`changed` when it ended early).
+    Fault check(const RecoverySeries& series, const std::vector<NewPiece>& pieces, int& wrong,
+                bool& changed) {
+        for (std::size_t i = 0; i < indices_.size(); ++i) {
+            const auto j = static_cast<std::size_t>(indices_[i]);
+            if (pieces[j].file) {
+                continue;  // rebuilt: its new file is checked instead
+            }
+            const HashResult& result = pool_->wait(i);
+            if (result.fault) {
+                return result.fault;
+            }
+            if (!result.ok()) {
+                changed = true;
+                return {0, Operation::Read, series.pieces[j].name};
+            }
+            if (result.hex != digest_hex(series.manifest.pieces[j].sha256)) {
+                wrong = indices_[i];
+                return {};
+            }
+        }
+        return {};
+    }
+
+  private:
+    std::vector<int> indices_;
+    std::unique_ptr<HashPool> pool_;
 };
 
 Fault RepairSink::start(NewPiece& p, const FoundPiece& found, std::int64_t offset) {
@@ -177,8 +239,9 @@ Fault frame_piece(const RecoverySeries& series, NewPiece& p) {
     return {};
 }
 
-/// Checks the rebuilt data pieces' SHA-256 against the manifest.
-Fault check_digests(const RecoverySeries& series, std::vector<NewPiece>& pieces) {
+/// Checks the rebuilt data pieces' SHA-256 against the manifest, reading each
+/// back from its new file; `wrong` is the first that does not match.
+Fault check_digests(const RecoverySeries& series, std::vector<NewPiece>& pieces, int& wrong) {
     std::vector<HashList> lists;
     std::vector<const NewPiece*> hashed;
     for (NewPiece& p : pieces) {
@@ -198,7 +261,8 @@ Fault check_digests(const RecoverySeries& series, std::vector<NewPiece>& pieces)
         }
         const auto& entry = series.manifest.pieces[static_cast<std::size_t>(hashed[i]->index)];
         if (result.hex != digest_hex(entry.sha256)) {
-            return {EIO, Operation::Write, hashed[i]->path};
+            wrong = hashed[i]->index;
+            return {};
         }
     }
     return {};
@@ -234,34 +298,20 @@ void remove_new(std::vector<NewPiece>& pieces) {
 }  // namespace
 
 RebuildResult rebuild_original(RecoverySeries& series, platform::File& output,
-                               std::string_view name, OutputOrder order, ProgressSink* progress,
+                               std::string_view name, OutputKind kind, ProgressSink* progress,
                                std::int64_t memory) {
-    OriginalSink sink(series.manifest, output, name, order);
+    OriginalSink sink(series.manifest, output, name, kind);
     PassOptions options;
     options.progress = progress;
     options.memory = memory;
+    OrderedOutput into;
+    if (kind == OutputKind::File) {
+        into = {&output, std::string(name)};
+    }
+    OrderedReport ordered = run_in_order(series, &sink, RecoveryRows::Skip, options, into);
     RebuildResult result;
-    const int k = series.data_pieces();
-    if (order == OutputOrder::AtOffsets) {
-        std::vector<int> all;
-        for (int j = 0; j < k; ++j) {
-            all.push_back(j);
-        }
-        take(result, run_pass(series, all, &sink, options));
-        return result;
-    }
-    for (int j = 0; j < k; ++j) {
-        const int one[] = {j};
-        RebuildResult piece;
-        take(piece, run_pass(series, one, &sink, options));
-        result.rebuilt.insert(result.rebuilt.end(), piece.rebuilt.begin(), piece.rebuilt.end());
-        if (piece.end != PassEnd::Done) {
-            result.end = piece.end;
-            result.fault = piece.fault;
-            result.lost = piece.lost;
-            return result;
-        }
-    }
+    take(result, ordered.pass);
+    result.digests = std::move(ordered.digests);
     return result;
 }
 
@@ -281,6 +331,7 @@ RepairResult repair_series(RecoverySeries& series, ProgressSink* progress, std::
         pieces[static_cast<std::size_t>(index)].index = index;
     }
     RepairSink sink(series, pieces);
+    KeptDigests kept(series);
     PassOptions options;
     options.progress = progress;
     options.memory = memory;
@@ -291,21 +342,46 @@ RepairResult repair_series(RecoverySeries& series, ProgressSink* progress, std::
         return result;
     }
     Fault fault = pass.fault;
-    if (pass.end != PassEnd::Done && !fault) {
+    bool changed = pass.end == PassEnd::Changed;
+    const bool passed = pass.end == PassEnd::Done;
+    result.scan = scan_report(series, std::move(pass));
+    int kept_wrong = -1;
+    if (passed) {
+        fault = kept.check(series, pieces, kept_wrong, changed);
+    }
+    if (changed) {
+        result.end = RepairEnd::Changed;
+        result.fault = fault;
+        remove_new(pieces);
+        return result;
+    }
+    if (!passed && !fault) {
         fault = {EIO, Operation::Read, series.base};
     }
-    result.scan = scan_report(series, std::move(pass));
     std::vector<NewPiece> written;
     for (NewPiece& p : pieces) {
         if (p.file) {
             written.push_back(std::move(p));
         }
     }
+    if (kept_wrong >= 0) {
+        result.end = RepairEnd::NotItsDigest;
+        result.blocked = kept_wrong;
+        remove_new(written);
+        return result;
+    }
     for (std::size_t i = 0; !fault && i < written.size(); ++i) {
         fault = frame_piece(series, written[i]);
     }
+    int rebuilt_wrong = -1;
     if (!fault) {
-        fault = check_digests(series, written);
+        fault = check_digests(series, written, rebuilt_wrong);
+    }
+    if (!fault && rebuilt_wrong >= 0) {
+        result.end = RepairEnd::RebuiltNotItsDigest;
+        result.blocked = rebuilt_wrong;
+        remove_new(written);
+        return result;
     }
     if (fault) {
         result.end = RepairEnd::Failed;

@@ -1,6 +1,6 @@
 #include "pieces/recoveryscan.h"
 
-#include <numeric>
+#include "pieces/orderedpass.h"
 
 namespace tandrel::pieces {
 
@@ -36,13 +36,14 @@ ScanReport scan_report(const RecoverySeries& series, PassReport pass) {
 }
 
 ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress, std::int64_t memory) {
-    std::vector<int> all(static_cast<std::size_t>(series.total_pieces()));
-    std::iota(all.begin(), all.end(), 0);
     PassOptions options;
     options.on_loss = OnLoss::Continue;
     options.progress = progress;
     options.memory = memory;
-    return scan_report(series, run_pass(series, all, nullptr, options));
+    OrderedReport ordered = run_in_order(series, nullptr, RecoveryRows::Check, options);
+    ScanReport report = scan_report(series, std::move(ordered.pass));
+    report.digests = std::move(ordered.digests);
+    return report;
 }
 
 }  // namespace tandrel::pieces

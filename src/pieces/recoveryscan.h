@@ -2,12 +2,15 @@
 // The state of a recovery series, piece by piece and block by block: every
 // piece there is read and each block checked against the manifest; every
 // stripe with bad blocks is rebuilt on the way, and the rebuilt blocks
-// checked, so that "repairable" is found, not assumed.
+// checked, so that "repairable" is found, not assumed. The data, rebuilt
+// where it had to be, is hashed as it passes: each data piece's SHA-256 and
+// the original's.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "pieces/rebuiltdigests.h"
 #include "pieces/recoveryseries.h"
 #include "pieces/stripepass.h"
 
@@ -47,6 +50,8 @@ struct ScanReport {
     int more_needed = 0;
     /// The data bytes of a stripe, to tell where a damaged block lies.
     std::int64_t block_size = 0;
+    /// What the data hashed to, rebuilt where it was bad (a scan's only).
+    RebuiltDigests digests;
 
     /// The indices of the pieces that are not sound.
     std::vector<int> unsound() const;
@@ -55,7 +60,8 @@ struct ScanReport {
 /// The scan's report from a pass over every piece of the series.
 ScanReport scan_report(const RecoverySeries& series, PassReport pass);
 
-/// Scans the series (its manifest found).
+/// Scans the series (its manifest found): its data pieces in the order of
+/// the original, then its recovery pieces.
 ScanReport scan_recovery(RecoverySeries& series, ProgressSink* progress = nullptr,
                          std::int64_t memory = PassMemory);
 

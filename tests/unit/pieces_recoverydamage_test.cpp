@@ -135,16 +135,33 @@ std::vector<int> unsound_numbers(const pieces::ScanReport& report) {
     return numbers;
 }
 
-/// The original rebuilt into a new file, in one order, within `memory`.
-std::string rebuilt(SeriesOnDisk& s, pieces::OutputOrder order, std::int64_t memory,
+/// The original rebuilt into a new file, written as into a file or as into
+/// a stream, within `memory`.
+std::string rebuilt(SeriesOnDisk& s, pieces::OutputKind kind, std::int64_t memory,
                     pieces::RebuildResult& result) {
     pieces::RecoverySeries series = pieces::open_recovery_series(s.dir.path().string(), s.base);
     const fs::path out = s.dir / "rebuilt";
     platform::FileHandle f;
     EXPECT_EQ(platform::create_file(out.string(), platform::Replace::Yes, f), 0);
-    result = pieces::rebuild_original(series, *f, "rebuilt", order, nullptr, memory);
+    result = pieces::rebuild_original(series, *f, "rebuilt", kind, nullptr, memory);
     EXPECT_EQ(platform::close_file(f), 0);
     return readbytes(out);
+}
+
+/// The digests of the series as it was written: each data piece's file and
+/// the original.
+pieces::RebuiltDigests written_digests(const SeriesOnDisk& s) {
+    pieces::RebuiltDigests digests;
+    digests.original = recoveryfixture::sha256_hex(s.original);
+    for (std::size_t j = 0; j < s.lengths.size(); ++j) {
+        digests.pieces.push_back(recoveryfixture::sha256_hex(s.files[j]));
+    }
+    return digests;
+}
+
+void expect_digests(const pieces::RebuiltDigests& found, const pieces::RebuiltDigests& wanted) {
+    EXPECT_EQ(found.original, wanted.original);
+    EXPECT_EQ(found.pieces, wanted.pieces);
 }
 
 TEST(RecoveryDamage, ScanFindsEachDamageAndOnlyIt) {
@@ -159,6 +176,15 @@ TEST(RecoveryDamage, ScanFindsEachDamageAndOnlyIt) {
         EXPECT_EQ(report.verdict, d.verdict);
         EXPECT_EQ(unsound_numbers(report), d.unsound);
         EXPECT_EQ(report.more_needed, d.more_needed);
+        if (d.verdict == SeriesVerdict::NotRepairable) {
+            // Stripe 1 is lost in pieces 1 and 2: their data and the
+            // original's cannot be hashed whole.
+            EXPECT_EQ(report.digests.original, "");
+            EXPECT_EQ(report.digests.pieces[0], "");
+            EXPECT_EQ(report.digests.pieces[2], recoveryfixture::sha256_hex(s.files[2]));
+        } else {
+            expect_digests(report.digests, written_digests(s));
+        }
     }
 }
 
@@ -187,22 +213,23 @@ TEST(RecoveryDamage, RebuildGivesTheOriginalOrNothingWrong) {
     // 32 MiB: blocks whole, several stripes a window; 2 KiB: each block
     // read in slices and checked twice.
     for (const std::int64_t memory : {std::int64_t{32} << 20, std::int64_t{2048}}) {
-        for (const auto order : {pieces::OutputOrder::AtOffsets, pieces::OutputOrder::InOrder}) {
+        for (const auto kind : {pieces::OutputKind::File, pieces::OutputKind::Stream}) {
             for (const Damage& d : Damages) {
-                SCOPED_TRACE(
-                    std::string(d.what) + ", memory " + std::to_string(memory) +
-                    (order == pieces::OutputOrder::InOrder ? ", in order" : ", at offsets"));
+                SCOPED_TRACE(std::string(d.what) + ", memory " + std::to_string(memory) +
+                             (kind == pieces::OutputKind::File ? ", a file" : ", a stream"));
                 SeriesOnDisk s;
                 damaged_series(s, d);
                 pieces::RebuildResult result;
-                const std::string bytes = rebuilt(s, order, memory, result);
+                const std::string bytes = rebuilt(s, kind, memory, result);
                 if (d.verdict == SeriesVerdict::NotRepairable) {
                     EXPECT_EQ(result.end, pieces::PassEnd::Lost);
                     EXPECT_EQ(result.lost, std::vector<std::int64_t>{1});
+                    EXPECT_EQ(result.digests.original, "");
                     continue;
                 }
                 ASSERT_EQ(result.end, pieces::PassEnd::Done);
                 EXPECT_TRUE(bytes == s.original) << "the rebuilt file differs";
+                expect_digests(result.digests, written_digests(s));
             }
         }
     }
