@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/digestwording.h"
 #include "cli/pasteplan.h"
 #include "cli/pasterecovery.h"
 #include "cli/progressline.h"
@@ -218,8 +219,11 @@ bool finish(PasteRun& run) {
 
 bool paste_all(PasteRun& run) {
     if (run.plan.recovery) {
-        return open_output(run) &&
-               paste_rebuilt(*run.plan.recovery, *run.out, run.out_name(), run.to_stdout(),
+        // What the checksum file says of the series as a whole is checked
+        // before a byte is written.
+        return sums_fit_series(*run.plan.recovery, run.plan.sums) && open_output(run) &&
+               paste_rebuilt(*run.plan.recovery, run.plan.sums, *run.out, run.out_name(),
+                             run.to_stdout(), run.args.verbose ? Verbose::Yes : Verbose::No,
                              run.line) &&
                finish(run);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/digestwording.h"
 #include "cli/recoverywording.h"
 #include "cli/report.h"
 #include "pieces/checksumload.h"
@@ -52,24 +53,50 @@ bool plan_recovery(std::span<const std::string> dirs, const std::string& base, P
         }
     }
     plan.total = series->manifest.original_size;
-    // Not read for the data, but never to be written over either.
+    // What it says is checked too, and it is never written over.
     plan.sums = load_checksums(plan.series);
     plan.recovery = std::move(series);
     return true;
 }
 
-bool paste_rebuilt(RecoverySeries& series, platform::File& output, const std::string& output_name,
-                   bool stream, ProgressLine& line) {
+namespace {
+
+/// Names each piece rebuilt, and with Verbose::Yes each read as it was.
+void name_pieces(const RecoverySeries& series, const RebuildResult& result, Verbose verbose) {
+    for (int j = 0; j < series.data_pieces(); ++j) {
+        const FoundPiece& piece = series.pieces[static_cast<std::size_t>(j)];
+        const bool rebuilt =
+            std::find(result.rebuilt.begin(), result.rebuilt.end(), j) != result.rebuilt.end();
+        if (rebuilt) {
+            reportline("rebuilt " + piece.path + " from the recovery pieces");
+        } else if (verbose == Verbose::Yes) {
+            reportline("read " + piece.path + ", " + std::to_string(piece.data_length) +
+                       " data bytes" + (j + 1 == series.data_pieces() ? ", the last" : ""));
+        }
+    }
+}
+
+}  // namespace
+
+bool paste_rebuilt(RecoverySeries& series, const LoadedSums& sums, platform::File& output,
+                   const std::string& output_name, bool stream, Verbose verbose,
+                   ProgressLine& line) {
     const RebuildResult result = rebuild_original(
         series, output, output_name, stream ? OutputKind::Stream : OutputKind::File, &line);
     line.end();
     const std::string name = util::join_path(series.dir, series.base);
     switch (result.end) {
         case PassEnd::Done:
-            for (const int index : result.rebuilt) {
-                reportline("rebuilt " + series.pieces[static_cast<std::size_t>(index)].path +
-                           " from the recovery pieces");
+            if (!report_digest_checks(series, sums,
+                                      check_series_digests(series, sums, result.digests))) {
+                if (stream) {
+                    report("standard output",
+                           "the data went out in full before its sha256 could be checked: do "
+                           "not take it for the original");
+                }
+                return false;
             }
+            name_pieces(series, result, verbose);
             return true;
         case PassEnd::Lost:
             report(name, "cannot be rebuilt: block " + std::to_string(result.lost.front() + 1) +

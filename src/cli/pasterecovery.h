@@ -1,7 +1,8 @@
 #pragma once
 // paste of a series with recovery pieces: the pieces the manifest names
 // read block by block, each block checked, what is missing or damaged
-// rebuilt from the recovery pieces.
+// rebuilt from the recovery pieces, and what was written hashed beside it
+// and checked against the manifest and the checksum file.
 
 #include <span>
 #include <string>
@@ -20,10 +21,16 @@ bool plan_recovery(const pieces::SeriesName& name, PastePlan& plan);
 /// The same for a series spread over the directories `dirs`.
 bool plan_recovery(std::span<const std::string> dirs, const std::string& base, PastePlan& plan);
 
-/// Writes the original into `output`, at its offsets or, on a stream, in
-/// order, naming each piece it rebuilt; false after reporting why it could
-/// not be rebuilt.
-bool paste_rebuilt(pieces::RecoverySeries& series, platform::File& output,
-                   const std::string& output_name, bool stream, pieces::ProgressLine& line);
+/// Whether each piece is named as it is read.
+enum class Verbose { No, Yes };
+
+/// Writes the original into `output`, a file or a stream, from its first
+/// byte to its last, and checks what it wrote against the SHA-256 digests
+/// the manifest and the checksum file `sums` state; then names each piece
+/// it rebuilt (and with Verbose::Yes each it read). False after reporting
+/// why the output is not the original: a file is then to be removed.
+bool paste_rebuilt(pieces::RecoverySeries& series, const pieces::LoadedSums& sums,
+                   platform::File& output, const std::string& output_name, bool stream,
+                   Verbose verbose, pieces::ProgressLine& line);
 
 }  // namespace tandrel::cli

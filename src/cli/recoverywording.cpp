@@ -1,7 +1,8 @@
 #include "cli/recoverywording.h"
 
-#include <vector>
+#include <algorithm>
 
+#include "cli/digestwording.h"
 #include "cli/report.h"
 #include "platform/files/files.h"
 #include "platform/program/program.h"
@@ -49,19 +50,35 @@ std::string format_text(FormatFault fault) {
     return "damaged";
 }
 
-std::string verdict_text(const RecoverySeries& series, const ScanReport& scan) {
+/// "not sound: 2 pieces do not match their sha256, though ...".
+std::string not_sound_text(const HashFindings& findings) {
+    const std::size_t n = findings.data_wrong.size();
+    const std::string what = n == 0   ? "the data does not match the original's sha256"
+                             : n == 1 ? "1 piece does not match its sha256"
+                                      : std::to_string(n) + " pieces do not match their sha256";
+    return ": not sound: " + what + UnseenByBlocks;
+}
+
+std::string verdict_text(const RecoverySeries& series, const ScanReport& scan,
+                         const HashFindings& findings) {
     const Manifest& m = series.manifest;
     const std::string name = util::join_path(series.dir, series.base);
     const std::string pieces = std::to_string(m.data_pieces()) + " data pieces and " +
                                std::to_string(m.recovery_pieces) + " recovery pieces";
+    const bool pieces_fine =
+        scan.verdict == SeriesVerdict::Sound || scan.verdict == SeriesVerdict::Repairable;
+    if (pieces_fine && (!findings.data_wrong.empty() || findings.original_wrong)) {
+        return name + not_sound_text(findings);
+    }
+    const std::string but = findings.lists.empty() ? "" : ", but " + findings.lists;
     switch (scan.verdict) {
         case SeriesVerdict::Sound:
             return name + ": sound: " + pieces + ", " + std::to_string(m.original_size) +
-                   " bytes, every block matches its checksum";
+                   " bytes, every block matches its checksum" + but;
         case SeriesVerdict::Repairable:
             return name + ": damaged but repairable: " + std::to_string(scan.unsound().size()) +
                    " of " + std::to_string(scan.pieces.size()) + " pieces (" + pieces +
-                   ") to rebuild, and every stripe can be (tandrel repair " + name + ")";
+                   ") to rebuild, and every stripe can be (tandrel repair " + name + ")" + but;
         case SeriesVerdict::NotRepairable:
             return name + ": not repairable: " + std::to_string(scan.lost.size()) +
                    (scan.lost.size() == 1 ? " stripe has" : " stripes have") +
@@ -77,7 +94,7 @@ std::string verdict_text(const RecoverySeries& series, const ScanReport& scan) {
 }  // namespace
 
 std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
-                             std::int64_t stripes) {
+                             std::int64_t stripes, bool data_wrong) {
     switch (piece.state) {
         case FileState::Missing:
             return "missing";
@@ -88,7 +105,7 @@ std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
         case FileState::Present:
             break;
     }
-    if (piece.sound()) {
+    if (piece.sound() && !data_wrong) {
         return "sound";
     }
     std::vector<std::string> faults;
@@ -107,6 +124,10 @@ std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
                          block_list(piece.damaged) + " of " + std::to_string(stripes) + " (" +
                          std::to_string(scan.block_size) + " bytes each) bad");
     }
+    if (data_wrong) {
+        faults.push_back(std::string("its data does not match its sha256") +
+                         (piece.damaged.empty() ? UnseenByBlocks : ""));
+    }
     std::string text = "damaged: ";
     for (std::size_t i = 0; i < faults.size(); ++i) {
         text += (i > 0 ? "; " : "") + faults[i];
@@ -114,15 +135,19 @@ std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
     return text;
 }
 
-bool print_scan(const RecoverySeries& series, const ScanReport& scan, Verdict verdict) {
+bool print_scan(const RecoverySeries& series, const ScanReport& scan, Verdict verdict,
+                const HashFindings& findings) {
     std::string text;
     const std::int64_t stripes = series.manifest.stripes();
-    for (const PieceVerdict& piece : scan.pieces) {
-        text += util::join_path(series.dir, piece.name) + ": " +
-                piece_state_text(piece, scan, stripes) + "\n";
+    const auto& wrong = findings.data_wrong;
+    for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
+        const bool data_wrong =
+            std::find(wrong.begin(), wrong.end(), static_cast<int>(i)) != wrong.end();
+        text += util::join_path(series.dir, scan.pieces[i].name) + ": " +
+                piece_state_text(scan.pieces[i], scan, stripes, data_wrong) + "\n";
     }
     if (verdict == Verdict::Print) {
-        text += verdict_text(series, scan) + "\n";
+        text += verdict_text(series, scan, findings) + "\n";
     }
     if (!platform::write_stdout(text)) {
         report("standard output", "cannot be written");

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/digestwording.h"
 #include "cli/holdseries.h"
 #include "cli/progressline.h"
 #include "cli/recoverycommands.h"
@@ -36,6 +37,20 @@ int repaircommand(const CliArgs& args) {
         if (open_recovery(name, again) && scan_with_line(again, scan)) {
             print_scan(again, scan, Verdict::Print);
         }
+        reportline(path + ": not repaired; every piece is as it was");
+        return ExitFailure;
+    }
+    if (result.end == RepairEnd::Changed) {
+        report(util::join_path(series.dir, result.fault.file), "changed while it was read");
+        reportline(path + ": not repaired; every piece is as it was");
+        return ExitFailure;
+    }
+    if (result.end == RepairEnd::NotItsDigest || result.end == RepairEnd::RebuiltNotItsDigest) {
+        const std::string where = manifest_place(series);
+        report(series.pieces[static_cast<std::size_t>(result.blocked)].path,
+               result.end == RepairEnd::NotItsDigest
+                   ? "does not match its sha256 in " + where + UnseenByBlocks
+                   : "rebuilt, but it does not match its sha256 in " + where);
         reportline(path + ": not repaired; every piece is as it was");
         return ExitFailure;
     }

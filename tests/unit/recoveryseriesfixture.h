@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,17 @@ std::string sha256_hex(const std::string& bytes);
 /// Overwrites `count` bytes at `at` of the file with zeros (or with `byte`).
 void overwrite(const std::filesystem::path& file, std::int64_t at, std::int64_t count,
                char byte = 0);
+
+/// Gives every recovery piece `base`.pa1 ... .pa9 in `dir` the manifest it
+/// carries as `change` leaves it, sealed anew: a manifest sound in every
+/// respect that says what `change` made it say.
+void rewrite_manifests(const std::filesystem::path& dir, const std::string& base,
+                       const std::function<void(tandrel::pieces::Manifest&)>& change);
+
+/// Changes the byte at `at` of the file, and the 4 bytes after it, so that
+/// the CRC32C of the block [block_at, block_at + block_length) that holds
+/// them stays what it was: damage that no block checksum sees.
+void damage_unseen(const std::filesystem::path& file, std::int64_t block_at,
+                   std::int64_t block_length, std::int64_t at);
 
 }  // namespace recoveryfixture
