@@ -6,7 +6,6 @@
 #include "cli/commands.h"
 #include "cli/cutplace.h"
 #include "cli/cutplan.h"
-#include "cli/progressline.h"
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
 #include "pieces/copier.h"
@@ -134,8 +133,8 @@ bool write_piece(CutRun& run, const PieceFile& p) {
         return failed(run, p.file.path, error_text(err));
     }
     if (run.args.verbose) {
-        reportline("made " + p.file.path + ", " + std::to_string(p.piece.length) + " data bytes" +
-                   (p.piece.last ? ", the last" : ""));
+        report_line("made " + p.file.path + ", " + std::to_string(p.piece.length) + " data bytes" +
+                    (p.piece.last ? ", the last" : ""));
     }
     return true;
 }
@@ -179,7 +178,7 @@ bool write_sums(CutRun& run) {
         return false;
     }
     if (run.args.verbose) {
-        reportline("made " + run.plan.sums.path);
+        report_line("made " + run.plan.sums.path);
     }
     return true;
 }
@@ -235,7 +234,7 @@ bool finish_recovery(CutRun& run) {
     }
     if (run.args.verbose) {
         for (const CutFile& r : run.plan.recovery) {
-            reportline("made " + r.path + ", a recovery piece");
+            report_line("made " + r.path + ", a recovery piece");
         }
     }
     return true;

@@ -40,7 +40,7 @@ bool usable(const std::string& path, const NameCheck& check) {
         case NameState::Taken:
             return true;
         case NameState::Unknown:
-            reporterror(path, check.error);
+            report_error(path, check.error);
             return false;
         case NameState::TheSource:
             report(path, "is the file being cut: a piece never replaces its source");
@@ -228,7 +228,7 @@ bool try_names(const CutPlan& plan) {
             return false;
         }
         if (err != 0) {
-            reporterror(file->written, err);
+            report_error(file->written, err);
             return false;
         }
     }

@@ -12,11 +12,11 @@ bool open_source(CutPlan& plan) {
         err = file_info(*plan.source, plan.info);
     }
     if (err != 0) {
-        reporterror(plan.file, err);
+        report_error(plan.file, err);
         return false;
     }
     if (plan.info.directory) {
-        reporterror(plan.file, DirectoryError);
+        report_error(plan.file, DirectoryError);
         return false;
     }
     if (!plan.info.regular) {

@@ -15,7 +15,6 @@
 #include "cli/cutplan.h"
 #include "cli/diskcutmedia.h"
 #include "cli/diskwording.h"
-#include "cli/progressline.h"
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
 #include "pieces/copier.h"
@@ -40,19 +39,19 @@ namespace {
 /// Says which disks are done when the cut ends before its series does.
 void report_unfinished(const DiskCutMedia& media, const std::string& why) {
     const std::vector<int> done = media.numbers();
-    reportline(why + (done.empty() ? std::string("; no disk is done")
-                                   : "; done so far: " + disks_text(done) +
-                                         " (no piece flagged last: no complete series)"));
+    report_line(why + (done.empty() ? std::string("; no disk is done")
+                                    : "; done so far: " + disks_text(done) +
+                                          " (no piece flagged last: no complete series)"));
 }
 
 /// Ends the program as the signal that interrupted the wait for disk
 /// `number` would have, saying which disks are done.
 [[noreturn]] void interrupted(const DiskCutMedia& media, int number, int signal) {
     const std::vector<int> done = media.numbers();
-    reportline("interrupted while waiting for disk " + std::to_string(number) +
-               (done.empty()       ? std::string(": no disk is done")
-                : done.size() == 1 ? ": " + disks_text(done) + " is done and stays as it is"
-                                   : ": " + disks_text(done) + " are done and stay as they are"));
+    report_line("interrupted while waiting for disk " + std::to_string(number) +
+                (done.empty()       ? std::string(": no disk is done")
+                 : done.size() == 1 ? ": " + disks_text(done) + " is done and stays as it is"
+                                    : ": " + disks_text(done) + " are done and stay as they are"));
     end_by_signal(signal);
 }
 
@@ -65,7 +64,7 @@ bool take_disk(const CliArgs& args, const DiskCutMedia& media, int number,
         interrupted(media, number, next.signal);
     }
     if (next.end == MediumEnd::Failed) {
-        reporterror("/proc/self/mounts", next.error);
+        report_error("/proc/self/mounts", next.error);
         return false;
     }
     medium = next.medium;
@@ -86,7 +85,7 @@ bool write_on_disk(const std::string& path, const std::string& text) {
         err = close_file(f);
     }
     if (err != 0) {
-        reporterror(path, err);
+        report_error(path, err);
         return false;
     }
     return true;
@@ -106,7 +105,7 @@ std::string sums_text(const std::string& name, std::int64_t size, const std::str
 }
 
 void disk_done(int number) {
-    reportline("disk " + std::to_string(number) + " done: remove it");
+    report_line("disk " + std::to_string(number) + " done: remove it");
 }
 
 /// A cut of a file to disks under way.
@@ -209,7 +208,7 @@ bool write_data_piece(FileToDisks& cut, const std::string& root, const PlannedPi
         if (!change.empty()) {
             report(cut.plan.file, change);
         } else {
-            reporterror(fault.file, fault.error);
+            report_error(fault.file, fault.error);
         }
         report_unfinished(*cut.media, "the cut ended on disk " + std::to_string(piece.number));
         return false;
@@ -269,9 +268,9 @@ bool data_disks(FileToDisks& cut) {
             return false;
         }
         if (cut.args.verbose) {
-            reportline("made " + util::join_path(disk.root, cut.plan.base + piecesuffix(number)) +
-                       ", " + std::to_string(length) + " data bytes" +
-                       (piece.last ? ", the last" : ""));
+            report_line("made " + util::join_path(disk.root, cut.plan.base + piecesuffix(number)) +
+                        ", " + std::to_string(length) + " data bytes" +
+                        (piece.last ? ", the last" : ""));
         }
         disk_done(number);
         offset += length;
@@ -321,7 +320,7 @@ bool recovery_disks(FileToDisks& cut) {
                 remove_file(path);
             }
             const Fault& f = fault ? fault : result.fault;
-            reporterror(f.file, f.error);
+            report_error(f.file, f.error);
             return false;
         }
         if (cut.args.checksum &&
@@ -362,8 +361,8 @@ class DiskPlaces : public StreamPlaces {
         media_.done(piece.number, piece.path);
         current.clear();
         if (args_.verbose) {
-            reportline("made " + piece.path + ", " + std::to_string(piece.length) + " data bytes" +
-                       (piece.last ? ", the last" : ""));
+            report_line("made " + piece.path + ", " + std::to_string(piece.length) + " data bytes" +
+                        (piece.last ? ", the last" : ""));
         }
         if (!piece.last) {
             disk_done(piece.number);
@@ -405,7 +404,7 @@ int stdin_to_disks(const CliArgs& args) {
     FileHandle input;
     FileInfo info;
     if (const int err = open_stdin(input)) {
-        reporterror("standard input", err);
+        report_error("standard input", err);
         return ExitFailure;
     }
     const std::uint64_t device = file_info(*input, info) == 0 && info.regular ? info.device : 0;
@@ -444,7 +443,7 @@ int stdin_to_disks(const CliArgs& args) {
             if (!places.current.empty()) {
                 remove_file(places.current);
             }
-            reporterror(result.fault.file, result.fault.error);
+            report_error(result.fault.file, result.fault.error);
             report_unfinished(media, "the cut ended");
             return ExitFailure;
     }

@@ -82,7 +82,7 @@ bool DiskCutMedia::clear(const std::string& root) const {
     for (const std::string& name : series_files(root)) {
         const std::string path = util::join_path(root, name);
         if (const int err = remove_file(path)) {
-            reporterror(path, err);
+            report_error(path, err);
             return false;
         }
     }

@@ -10,7 +10,6 @@
 #include "cli/commands.h"
 #include "cli/diskwording.h"
 #include "cli/nextmedium.h"
-#include "cli/progressline.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
 #include "cli/sumsmismatch.h"
@@ -99,7 +98,7 @@ Offer offer_of(const DiskPaste& paste, const std::string& root) {
 bool take_disk(DiskPaste& paste, const std::string& root) {
     const Offer offer = offer_of(paste, root);
     for (const std::string& broken : offer.broken) {
-        reportline(broken);
+        report_line(broken);
     }
     std::vector<std::string> read;
     ProgressLine line(-1, draw_progress);
@@ -124,7 +123,7 @@ bool take_disk(DiskPaste& paste, const std::string& root) {
                 break;
         }
         line.end();
-        reporterror(took.fault.file, took.fault.error);
+        report_error(took.fault.file, took.fault.error);
         return false;
     };
     for (const auto& [number, frame] : offer.recovery) {
@@ -151,7 +150,7 @@ bool take_disk(DiskPaste& paste, const std::string& root) {
     }
     line.end();
     if (!read.empty()) {
-        reportline(joined_names(read) + " read from " + root + ": remove it");
+        report_line(joined_names(read) + " read from " + root + ": remove it");
     }
     return true;
 }
@@ -222,7 +221,7 @@ bool original_matches(DiskPaste& paste) {
         stated = paste.sums.sums.hash;
     }
     if (stated.empty()) {
-        reportline(
+        report_line(
             "no checksum file or recovery piece was read: nothing checks that the data "
             "pasted is the original's");
         return true;
@@ -252,8 +251,8 @@ bool finish(DiskPaste& paste) {
                                                   : std::string("changed while it was read"));
         }
         for (const int index : rebuilt.rebuilt) {
-            reportline("rebuilt " + paste.base + piecesuffix(index + 1) +
-                       " from the recovery pieces");
+            report_line("rebuilt " + paste.base + piecesuffix(index + 1) +
+                        " from the recovery pieces");
         }
     }
     if (!pieces_match(paste) || !original_matches(paste)) {
@@ -302,7 +301,7 @@ bool paste_disks(DiskPaste& paste) {
             prompt(paste), [&](const Medium& medium) { return refusal(paste, medium); });
         if (next.end == MediumEnd::Interrupted) {
             const std::vector<int> missing = paste.assembly->missing();
-            reportline(
+            report_line(
                 "interrupted: nothing pasted" +
                 (missing.empty() ? std::string() : "; still missing: " + disks_text(missing)));
             end_by_signal(next.signal);

@@ -26,7 +26,7 @@ bool hold_series(const std::string& dir, const std::string& base, SeriesLock& lo
     if (unlockable == Unlockable::GoOn) {
         return true;
     }
-    reporterror(dir, fault.error);
+    report_error(dir, fault.error);
     return false;
 }
 

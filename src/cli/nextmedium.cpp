@@ -25,7 +25,7 @@ NextMedium wait_for_medium(const std::string& prompt, const MediumCheck& check) 
     // The media there before the prompt: whatever is mounted once it is
     // said is new, however soon after.
     std::vector<Medium> known = removable_media();
-    reportline(prompt + "; waiting for a medium to be mounted ...");
+    report_line(prompt + "; waiting for a medium to be mounted ...");
     for (;;) {
         const MountWait wait = wait_for_mount_change();
         if (wait.end == MountWaitEnd::Interrupted) {

@@ -6,7 +6,6 @@
 #include "cli/digestwording.h"
 #include "cli/pasteplan.h"
 #include "cli/pasterecovery.h"
-#include "cli/progressline.h"
 #include "cli/report.h"
 #include "cli/serieswording.h"
 #include "cli/sumsmismatch.h"
@@ -168,8 +167,8 @@ bool paste_piece(PasteRun& run, std::size_t i) {
         return changed(run, p);
     }
     if (run.args.verbose) {
-        reportline("read " + p.path + ", " + std::to_string(p.data()) + " data bytes" +
-                   (p.last ? ", the last" : ""));
+        report_line("read " + p.path + ", " + std::to_string(p.data()) + " data bytes" +
+                    (p.last ? ", the last" : ""));
     }
     return true;
 }

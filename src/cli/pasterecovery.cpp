@@ -43,7 +43,7 @@ bool plan_recovery(std::span<const std::string> dirs, const std::string& base, P
     auto series = std::make_unique<RecoverySeries>(open_recovery_series(dirs, base));
     if (series->manifest_state != ManifestState::Found) {
         report_no_manifest(*series);
-        reportline("pasting the data pieces as they are, without the recovery pieces");
+        report_line("pasting the data pieces as they are, without the recovery pieces");
         return false;
     }
     plan.series = read_spread_series(dirs, base).series;
@@ -68,10 +68,10 @@ void name_pieces(const RecoverySeries& series, const RebuildResult& result, Verb
         const bool rebuilt =
             std::find(result.rebuilt.begin(), result.rebuilt.end(), j) != result.rebuilt.end();
         if (rebuilt) {
-            reportline("rebuilt " + piece.path + " from the recovery pieces");
+            report_line("rebuilt " + piece.path + " from the recovery pieces");
         } else if (verbose == Verbose::Yes) {
-            reportline("read " + piece.path + ", " + std::to_string(piece.data_length) +
-                       " data bytes" + (j + 1 == series.data_pieces() ? ", the last" : ""));
+            report_line("read " + piece.path + ", " + std::to_string(piece.data_length) +
+                        " data bytes" + (j + 1 == series.data_pieces() ? ", the last" : ""));
         }
     }
 }
@@ -111,7 +111,8 @@ bool paste_rebuilt(RecoverySeries& series, const LoadedSums& sums, platform::Fil
             break;
     }
     const std::string& file = result.fault.file;
-    reporterror(file == output_name ? file : util::join_path(series.dir, file), result.fault.error);
+    report_error(file == output_name ? file : util::join_path(series.dir, file),
+                 result.fault.error);
     return false;
 }
 

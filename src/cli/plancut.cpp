@@ -117,7 +117,7 @@ bool room(const CutPlan& plan, const Space& space, std::int64_t replaced) {
 
 bool directory_info(const std::string& dir, FileInfo& info) {
     if (const int err = path_info(dir, info)) {
-        reporterror(dir, err);
+        report_error(dir, err);
         return false;
     }
     if (!info.directory) {
@@ -129,7 +129,7 @@ bool directory_info(const std::string& dir, FileInfo& info) {
 
 bool measure_destination(const std::string& dir, Space& space) {
     if (const int err = space_of(dir, space)) {
-        reporterror(dir, err);
+        report_error(dir, err);
         return false;
     }
     if (space.read_only) {

@@ -111,7 +111,7 @@ Found read_spread(const CliArgs& args, PastePlan& plan) {
         for (const std::string& dir : args.from) {
             dirs += (dirs.empty() ? "" : ", ") + dir;
         }
-        reportline("looked for the pieces of " + base + " in " + dirs);
+        report_line("looked for the pieces of " + base + " in " + dirs);
         return Found::Refused;
     }
     plan.sums = load_spread_checksums(args.from, base);
@@ -166,7 +166,7 @@ std::string no_original(const PastePlan& plan) {
 }
 
 bool usage(int& exit_code, const std::string& text) {
-    reportline(text);
+    report_line(text);
     write_stderr(std::string(HelpHint) + "\n");
     exit_code = ExitUsage;
     return false;
@@ -268,13 +268,13 @@ bool check_output(const CliArgs& args, PastePlan& plan) {
         }
         plan.replace = Replace::Yes;
     } else if (!is_missing(err)) {
-        reporterror(plan.output, err);
+        report_error(plan.output, err);
         return false;
     }
     const std::string dir = util::directory_of(plan.output);
     Space room;
     if (const int space_error = space_of(dir, room)) {
-        reporterror(dir, space_error);
+        report_error(dir, space_error);
         return false;
     }
     if (room.largest_file >= 0 && plan.total > room.largest_file) {

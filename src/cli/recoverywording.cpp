@@ -158,8 +158,8 @@ bool print_scan(const RecoverySeries& series, const ScanReport& scan, Verdict ve
 
 void report_no_manifest(const RecoverySeries& series) {
     if (series.manifest_state == ManifestState::NoRecoveryPieces) {
-        reportline(util::join_path(series.dir, series.base) +
-                   ": no recovery pieces (cut --parity writes them) to repair it from");
+        report_line(util::join_path(series.dir, series.base) +
+                    ": no recovery pieces (cut --parity writes them) to repair it from");
         return;
     }
     for (const RecoveryLook& look : series.looked) {
@@ -174,8 +174,8 @@ void report_no_manifest(const RecoverySeries& series) {
                                          : format_text(look.trailer);
         report(path, "its header is " + format_text(look.header) + ", its manifest " + manifest);
     }
-    reportline(util::join_path(series.dir, series.base) +
-               ": no recovery piece carries a sound manifest");
+    report_line(util::join_path(series.dir, series.base) +
+                ": no recovery piece carries a sound manifest");
 }
 
 bool has_recovery_pieces(const std::string& dir, const std::string& base) {

@@ -3,7 +3,6 @@
 #include "cli/commands.h"
 #include "cli/digestwording.h"
 #include "cli/holdseries.h"
-#include "cli/progressline.h"
 #include "cli/recoverycommands.h"
 #include "cli/recoverywording.h"
 #include "cli/report.h"
@@ -37,12 +36,12 @@ int repaircommand(const CliArgs& args) {
         if (open_recovery(name, again) && scan_with_line(again, scan)) {
             print_scan(again, scan, Verdict::Print);
         }
-        reportline(path + ": not repaired; every piece is as it was");
+        report_line(path + ": not repaired; every piece is as it was");
         return ExitFailure;
     }
     if (result.end == RepairEnd::Changed) {
         report(util::join_path(series.dir, result.fault.file), "changed while it was read");
-        reportline(path + ": not repaired; every piece is as it was");
+        report_line(path + ": not repaired; every piece is as it was");
         return ExitFailure;
     }
     if (result.end == RepairEnd::NotItsDigest || result.end == RepairEnd::RebuiltNotItsDigest) {
@@ -51,7 +50,7 @@ int repaircommand(const CliArgs& args) {
                result.end == RepairEnd::NotItsDigest
                    ? "does not match its sha256 in " + where + UnseenByBlocks
                    : "rebuilt, but it does not match its sha256 in " + where);
-        reportline(path + ": not repaired; every piece is as it was");
+        report_line(path + ": not repaired; every piece is as it was");
         return ExitFailure;
     }
     if (result.end == RepairEnd::NotAFile) {
@@ -61,10 +60,10 @@ int repaircommand(const CliArgs& args) {
     }
     if (result.end == RepairEnd::Failed) {
         if (result.fault.error != 0) {
-            reporterror(util::join_path(series.dir, util::last_component(result.fault.file)),
-                        result.fault.error);
+            report_error(util::join_path(series.dir, util::last_component(result.fault.file)),
+                         result.fault.error);
         }
-        reportline(path + ": not repaired; every piece is as it was");
+        report_line(path + ": not repaired; every piece is as it was");
         return ExitFailure;
     }
     if (!print_scan(series, result.scan, Verdict::Omit)) {

@@ -10,15 +10,19 @@ namespace tandrel::cli {
 using namespace tandrel::platform;
 
 void report(std::string_view file, std::string_view reason) {
-    reportline(std::string(file) + ": " + std::string(reason));
+    report_line(std::string(file) + ": " + std::string(reason));
 }
 
-void reporterror(std::string_view file, int error) {
+void report_error(std::string_view file, int error) {
     report(file, error_text(error));
 }
 
-void reportline(std::string_view text) {
+void report_line(std::string_view text) {
     write_stderr("tandrel: " + std::string(text) + "\n");
+}
+
+void draw_progress(std::string_view text) {
+    stderr_status(text);
 }
 
 }  // namespace tandrel::cli

@@ -1,5 +1,6 @@
 #pragma once
-// Messages of the command line: on standard error, "tandrel: " first.
+// What the command line writes on standard error: its messages, "tandrel: "
+// first, and the progress line of a long command.
 
 #include <string_view>
 
@@ -8,8 +9,13 @@ namespace tandrel::cli {
 /// "tandrel: FILE: REASON".
 void report(std::string_view file, std::string_view reason);
 /// "tandrel: FILE: " and the host's wording of the error number.
-void reporterror(std::string_view file, int error);
+void report_error(std::string_view file, int error);
 /// "tandrel: TEXT".
-void reportline(std::string_view text);
+void report_line(std::string_view text);
+
+/// Draws a progress line's text on standard error when that is a terminal,
+/// fitted to its width; the empty text erases it, and so does every other
+/// message. The draw of the command line's pieces::ProgressLine.
+void draw_progress(std::string_view text);
 
 }  // namespace tandrel::cli

@@ -39,7 +39,7 @@ int run_cli(const std::vector<std::string_view>& words) {
     prepare_command_line();
     const ParsedArgs parsed = parse_args(words);
     if (!parsed.error.empty()) {
-        reportline(parsed.error);
+        report_line(parsed.error);
         write_stderr(std::string(HelpHint) + "\n");
         return ExitUsage;
     }

@@ -61,7 +61,7 @@ bool sums_usable(const LoadedSums& loaded) {
         case SumsState::Loaded:
             return true;
         case SumsState::Unreadable:
-            reporterror(loaded.path, loaded.error);
+            report_error(loaded.path, loaded.error);
             return false;
         case SumsState::NotSums:
             report(loaded.path, "not a checksum file");

@@ -18,7 +18,6 @@
 #include "cli/diskwording.h"
 #include "cli/filldirs.h"
 #include "cli/holdseries.h"
-#include "cli/progressline.h"
 #include "cli/report.h"
 #include "pieces/checksumfile.h"
 #include "pieces/copyprogress.h"
@@ -69,8 +68,8 @@ class PlannedPlaces : public StreamPlaces {
     }
     void done(const StreamPiece& piece) override {
         if (cut_.args.verbose) {
-            reportline("made " + piece.name + ", " + std::to_string(piece.length) + " data bytes" +
-                       (piece.last ? ", the last" : ""));
+            report_line("made " + piece.name + ", " + std::to_string(piece.length) + " data bytes" +
+                        (piece.last ? ", the last" : ""));
         }
     }
 
@@ -194,7 +193,7 @@ bool write_recovery(StdinCut& cut) {
     for (const PieceFile& p : plan.pieces) {
         files.emplace_back();
         if (const int err = open_read(p.file.written, files.back())) {
-            reporterror(p.file.path, err);
+            report_error(p.file.path, err);
             return false;
         }
         stretches.push_back({files.back().get(), p.file.path, HeaderBytes, p.piece.length});
@@ -215,17 +214,17 @@ bool write_recovery(StdinCut& cut) {
         }
     }
     if (fault) {
-        reporterror(fault.file, fault.error);
+        report_error(fault.file, fault.error);
         return false;
     }
     const RecoveryCutResult result = recovery.finish(cut.result.piece_sha256, cut.result.sha256);
     if (result.end != RecoveryCutEnd::Made) {
-        reporterror(result.fault.file, result.fault.error);
+        report_error(result.fault.file, result.fault.error);
         return false;
     }
     if (cut.args.verbose) {
         for (const CutFile& r : plan.recovery) {
-            reportline("made " + r.path + ", a recovery piece");
+            report_line("made " + r.path + ", a recovery piece");
         }
     }
     return true;
@@ -268,7 +267,7 @@ bool stream_failed(const StdinCut& cut) {
         case StreamEnd::Failed:
             break;
     }
-    reporterror(r.fault.file, r.fault.error);
+    report_error(r.fault.file, r.fault.error);
     return true;
 }
 
@@ -282,7 +281,7 @@ bool cut_into_places(StdinCut& cut) {
     }
     FileHandle input;
     if (const int err = open_stdin(input)) {
-        reporterror(Input, err);
+        report_error(Input, err);
         return false;
     }
     PlannedPlaces places(cut);
@@ -309,7 +308,7 @@ bool cut_into_places(StdinCut& cut) {
             return false;
         }
         if (cut.args.verbose) {
-            reportline("made " + plan.sums.path);
+            report_line("made " + plan.sums.path);
         }
     }
     return put_in_place(plan);

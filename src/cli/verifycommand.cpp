@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/progressline.h"
 #include "cli/recoverycommands.h"
 #include "cli/recoverywording.h"
 #include "cli/report.h"

@@ -1,6 +1,5 @@
 #include "cli/commands.h"
 #include "cli/digestwording.h"
-#include "cli/progressline.h"
 #include "cli/recoverycommands.h"
 #include "cli/recoverywording.h"
 #include "cli/report.h"
@@ -30,7 +29,7 @@ bool scan_with_line(RecoverySeries& series, ScanReport& scan) {
     if (scan.verdict == SeriesVerdict::Unreadable) {
         const std::string path = util::join_path(series.dir, scan.fault.file);
         if (scan.fault.error != 0) {
-            reporterror(path, scan.fault.error);
+            report_error(path, scan.fault.error);
         } else {
             report(path, "changed while it was read");
         }
