@@ -25,11 +25,11 @@ int disk_cut(const CliArgs& args);
 /// or (--disks) onto disks.
 int stdin_cut(const CliArgs& args);
 int stdin_to_disks(const CliArgs& args);
-int pastecommand(const CliArgs& args);
+int paste_command(const CliArgs& args);
 /// paste NAME --disks -o OUTPUT.
 int paste_from_disks(const CliArgs& args);
 int list_command(const CliArgs& args);
 int verify_command(const CliArgs& args);
-int repaircommand(const CliArgs& args);
+int repair_command(const CliArgs& args);
 
 }  // namespace tandrel::cli

@@ -152,7 +152,7 @@ bool sums_names(const CliArgs& args, CutPlan& plan) {
         return false;
     }
     for (const std::string& dir : dirs) {
-        const std::string path = util::join_path(dir, checksumname(plan.base));
+        const std::string path = util::join_path(dir, checksum_name(plan.base));
         if (path != plan.sums.path &&
             !removable(args, plan, path,
                        "exists already and would not match the new pieces (-f removes it)")) {

@@ -263,7 +263,7 @@ bool data_disks(FileToDisks& cut) {
         }
         cut.pieces.push_back(piece);
         if (piece.last && cut.args.checksum &&
-            !write_on_disk(util::join_path(disk.root, checksumname(cut.plan.base)),
+            !write_on_disk(util::join_path(disk.root, checksum_name(cut.plan.base)),
                            cut.checksums())) {
             return false;
         }
@@ -324,7 +324,7 @@ bool recovery_disks(FileToDisks& cut) {
             return false;
         }
         if (cut.args.checksum &&
-            !write_on_disk(util::join_path(disk.root, checksumname(cut.plan.base)),
+            !write_on_disk(util::join_path(disk.root, checksum_name(cut.plan.base)),
                            cut.checksums())) {
             return false;
         }
@@ -448,7 +448,7 @@ int stdin_to_disks(const CliArgs& args) {
             return ExitFailure;
     }
     const StreamPiece& last = result.pieces.back();
-    if (args.checksum && !write_on_disk(util::join_path(places.root, checksumname(args.name)),
+    if (args.checksum && !write_on_disk(util::join_path(places.root, checksum_name(args.name)),
                                         sums_text(args.name, result.size, result.sha256, args.name,
                                                   result.piece_sha256))) {
         return ExitFailure;

@@ -27,7 +27,7 @@ std::vector<std::string> DiskCutMedia::series_files(const std::string& root) con
     for (int r = 1; r <= MaxRecoveryPieces; ++r) {
         names.push_back(base_ + recovery_suffix(r));
     }
-    names.push_back(checksumname(base_));
+    names.push_back(checksum_name(base_));
     std::vector<std::string> there;
     for (const std::string& name : names) {
         FileInfo info;

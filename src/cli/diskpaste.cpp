@@ -199,7 +199,7 @@ bool pieces_match(const DiskPaste& paste) {
     }
     for (int n = 1; n <= a.count(); ++n) {
         const std::string name = paste.base + piecesuffix(n);
-        const std::string listed = listedhash(paste.sums.sums, name);
+        const std::string listed = listed_hash(paste.sums.sums, name);
         if (listed.empty()) {
             return failed(name, "not listed in " + paste.sums.path);
         }

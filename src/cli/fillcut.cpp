@@ -47,7 +47,7 @@ void name_files(const CliArgs& args, const FillPlan& fill, CutPlan& plan) {
     }
     plan.layout = {plan.info.size, uniform, static_cast<std::int64_t>(fill.data.size())};
     plan.dir = dirs.front();
-    plan.sums.path = util::join_path(plan.dir, checksumname(plan.base));
+    plan.sums.path = util::join_path(plan.dir, checksum_name(plan.base));
 }
 
 /// The lock of the series in every directory the cut writes to.

@@ -222,8 +222,8 @@ bool paste_all(PasteRun& run) {
         // before a byte is written.
         return sums_fit_series(*run.plan.recovery, run.plan.sums) && open_output(run) &&
                paste_rebuilt(*run.plan.recovery, run.plan.sums, *run.out, run.out_name(),
-                             run.to_stdout(), run.args.verbose ? Verbose::Yes : Verbose::No,
-                             run.line) &&
+                             run.to_stdout() ? OutputKind::Stream : OutputKind::File,
+                             run.args.verbose ? Verbose::Yes : Verbose::No, run.line) &&
                finish(run);
     }
     if (!open_pieces(run)) {
@@ -243,11 +243,11 @@ bool paste_all(PasteRun& run) {
 
 }  // namespace
 
-int pastecommand(const CliArgs& args) {
+int paste_command(const CliArgs& args) {
     PastePlan plan;
-    int exitcode = ExitFailure;
-    if (!planpaste(args, plan, exitcode)) {
-        return exitcode;
+    int exit_code = ExitFailure;
+    if (!plan_paste(args, plan, exit_code)) {
+        return exit_code;
     }
     if (!plan.recovery && !plan.checked()) {
         report_unchecked(plan.sums, "nothing checks that the data pasted is the original's");

@@ -49,6 +49,6 @@ struct PastePlan {
 
 /// Checks the series (and its checksum file), then the output. False after
 /// reporting; `exit_code` then says whether it was a failure or a usage error.
-bool planpaste(const CliArgs& args, PastePlan& plan, int& exit_code);
+bool plan_paste(const CliArgs& args, PastePlan& plan, int& exit_code);
 
 }  // namespace tandrel::cli

@@ -79,17 +79,16 @@ void name_pieces(const RecoverySeries& series, const RebuildResult& result, Verb
 }  // namespace
 
 bool paste_rebuilt(RecoverySeries& series, const LoadedSums& sums, platform::File& output,
-                   const std::string& output_name, bool stream, Verbose verbose,
+                   const std::string& output_name, OutputKind kind, Verbose verbose,
                    ProgressLine& line) {
-    const RebuildResult result = rebuild_original(
-        series, output, output_name, stream ? OutputKind::Stream : OutputKind::File, &line);
+    const RebuildResult result = rebuild_original(series, output, output_name, kind, &line);
     line.end();
     const std::string name = util::join_path(series.dir, series.base);
     switch (result.end) {
         case PassEnd::Done:
             if (!report_digest_checks(series, sums,
                                       check_series_digests(series, sums, result.digests))) {
-                if (stream) {
+                if (kind == OutputKind::Stream) {
                     report("standard output",
                            "the data went out in full before its sha256 could be checked: do "
                            "not take it for the original");

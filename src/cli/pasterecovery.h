@@ -9,6 +9,7 @@
 
 #include "cli/pasteplan.h"
 #include "pieces/copyprogress.h"
+#include "pieces/recoveryrebuild.h"
 #include "pieces/series.h"
 
 namespace tandrel::cli {
@@ -24,13 +25,13 @@ bool plan_recovery(std::span<const std::string> dirs, const std::string& base, P
 /// Whether each piece is named as it is read.
 enum class Verbose { No, Yes };
 
-/// Writes the original into `output`, a file or a stream, from its first
-/// byte to its last, and checks what it wrote against the SHA-256 digests
+/// Writes the original into `output`, a file or a stream as `kind` says,
+/// from its first byte to its last, and checks what it wrote against the SHA-256 digests
 /// the manifest and the checksum file `sums` state; then names each piece
 /// it rebuilt (and with Verbose::Yes each it read). False after reporting
 /// why the output is not the original: a file is then to be removed.
 bool paste_rebuilt(pieces::RecoverySeries& series, const pieces::LoadedSums& sums,
-                   platform::File& output, const std::string& output_name, bool stream,
+                   platform::File& output, const std::string& output_name, pieces::OutputKind kind,
                    Verbose verbose, pieces::ProgressLine& line);
 
 }  // namespace tandrel::cli

@@ -53,7 +53,7 @@ bool destination(const CliArgs& args, CutPlan& plan) {
     for (int r = 1; r <= args.parity; ++r) {
         plan.recovery.push_back({util::join_path(plan.dir, plan.base + recovery_suffix(r)), {}});
     }
-    plan.sums.path = util::join_path(plan.dir, checksumname(plan.base));
+    plan.sums.path = util::join_path(plan.dir, checksum_name(plan.base));
     return true;
 }
 

@@ -130,7 +130,8 @@ bool check_series(const CliArgs& args, PastePlan& plan) {
     }
     for (int n = 1; n <= plan.series.last; ++n) {
         const PieceEntry& piece = plan.series.piece(n);
-        plan.reads.push_back({piece, plan.checked() ? listedhash(plan.sums.sums, piece.name) : ""});
+        plan.reads.push_back(
+            {piece, plan.checked() ? listed_hash(plan.sums.sums, piece.name) : ""});
         plan.total += piece.data();
     }
     return !plan.checked() || sums_agree(plan);
@@ -293,7 +294,7 @@ bool check_output(const CliArgs& args, PastePlan& plan) {
 
 }  // namespace
 
-bool planpaste(const CliArgs& args, PastePlan& plan, int& exit_code) {
+bool plan_paste(const CliArgs& args, PastePlan& plan, int& exit_code) {
     exit_code = ExitFailure;
     if (!check_series(args, plan)) {
         return false;

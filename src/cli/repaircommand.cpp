@@ -15,7 +15,7 @@ namespace tandrel::cli {
 
 using namespace tandrel::pieces;
 
-int repaircommand(const CliArgs& args) {
+int repair_command(const CliArgs& args) {
     RecoverySeries series;
     const SeriesName name = find_series(args.file);
     SeriesLock lock;

@@ -51,13 +51,13 @@ int run_cli(const std::vector<std::string_view>& words) {
         case Command::Cut:
             return cut(parsed.args);
         case Command::Paste:
-            return parsed.args.disks ? paste_from_disks(parsed.args) : pastecommand(parsed.args);
+            return parsed.args.disks ? paste_from_disks(parsed.args) : paste_command(parsed.args);
         case Command::List:
             return list_command(parsed.args);
         case Command::Verify:
             return verify_command(parsed.args);
         case Command::Repair:
-            return repaircommand(parsed.args);
+            return repair_command(parsed.args);
     }
     return ExitUsage;
 }

@@ -107,7 +107,7 @@ bool plan_size(StdinCut& cut) {
     for (int r = 1; r <= cut.args.parity; ++r) {
         plan.recovery.push_back({util::join_path(plan.dir, plan.base + recovery_suffix(r)), {}});
     }
-    plan.sums.path = util::join_path(plan.dir, checksumname(plan.base));
+    plan.sums.path = util::join_path(plan.dir, checksum_name(plan.base));
     plan.layout = {0, cut.args.piece_size, MaxPieces};
     cut.locks.push_back(std::make_unique<SeriesLock>());
     return hold_series(plan.dir, plan.base, *cut.locks.back(), Unlockable::Refuse);
@@ -143,7 +143,7 @@ bool plan_fill(StdinCut& cut, std::uint64_t input_device) {
              {}});
     }
     plan.dir = dirs.front();
-    plan.sums.path = util::join_path(plan.dir, checksumname(plan.base));
+    plan.sums.path = util::join_path(plan.dir, checksum_name(plan.base));
     plan.layout = {0, 0, static_cast<std::int64_t>(plan.pieces.size())};
     std::vector<std::string> locked;
     for (const std::string& dir : dirs) {

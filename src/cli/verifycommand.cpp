@@ -57,7 +57,7 @@ std::vector<HashList> open_sound(Verify& v) {
         }
         CheckedPiece& c = v.sound.emplace_back();
         c.piece = &p;
-        c.listed = listedhash(v.sums.sums, p.name);
+        c.listed = listed_hash(v.sums.sums, p.name);
         if (!c.listed.empty()) {
             c.opened = reopen_piece(p);
         }

@@ -73,7 +73,7 @@ int verify_recovery(const SeriesName& name) {
         return ExitFailure;
     }
     const LoadedSums sums =
-        load_checksum_file(util::join_path(series.dir, checksumname(series.base)));
+        load_checksum_file(util::join_path(series.dir, checksum_name(series.base)));
     std::string unusable;
     if (!sums_usable(sums)) {
         unusable = sums.path + " cannot be used";

@@ -69,7 +69,7 @@ bool same_existing(const std::string& rebuilt, const std::string& path) {
 Clash clash_of(const std::string& rebuilt, std::string_view place) {
     // By name: every piece name, those of later disks included, against the
     // rebuilt file's names in its directory, without looking any of them up.
-    const std::string sums = checksumname(SourceName);
+    const std::string sums = checksum_name(SourceName);
     if (dos_named_as(rebuilt, place, piece_names())) {
         return Clash::Piece;
     }

@@ -100,7 +100,7 @@ bool sum_line(std::string_view line, ChecksumFile& sums) {
 
 }  // namespace
 
-std::string checksumname(std::string_view base) {
+std::string checksum_name(std::string_view base) {
     return std::string(base) + ".sha256";
 }
 
@@ -160,7 +160,7 @@ bool parse_checksum(std::string_view text, ChecksumFile& sums, std::string& erro
     return true;
 }
 
-std::string listedhash(const ChecksumFile& sums, std::string_view name) {
+std::string listed_hash(const ChecksumFile& sums, std::string_view name) {
     for (const PieceSum& sum : sums.pieces) {
         if (sum.name == name) {
             return sum.hash;

@@ -23,7 +23,7 @@ struct ChecksumFile {
 };
 
 /// The checksum file's name for pieces named after `base`.
-std::string checksumname(std::string_view base);
+std::string checksum_name(std::string_view base);
 /// The text of the file.
 std::string checksum_text(const ChecksumFile& sums);
 /// The most bytes the text of a checksum file of `count` pieces named after
@@ -34,6 +34,6 @@ std::int64_t checksum_text_bound(std::string_view name, std::int64_t size, std::
 /// Reads the text back; false with the line and what is wrong in `error`.
 bool parse_checksum(std::string_view text, ChecksumFile& sums, std::string& error);
 /// The hash listed for the piece `name`, empty when it is not listed.
-std::string listedhash(const ChecksumFile& sums, std::string_view name);
+std::string listed_hash(const ChecksumFile& sums, std::string_view name);
 
 }  // namespace tandrel::pieces

@@ -12,7 +12,7 @@ constexpr std::int64_t MostBytes = 1 << 20;
 }  // namespace
 
 LoadedSums load_checksums(const Series& series) {
-    return load_checksum_file(util::join_path(series.dir, checksumname(series.base)));
+    return load_checksum_file(util::join_path(series.dir, checksum_name(series.base)));
 }
 
 LoadedSums load_checksum_file(const std::string& path) {

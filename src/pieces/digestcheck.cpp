@@ -51,7 +51,7 @@ std::vector<DigestCheck> compare_digests(const RebuiltDigests& digests, const Ma
         const std::string name = i < names.size() ? names[i] : std::string();
         checks.push_back(check(static_cast<int>(i) + 1, digests.pieces[i],
                                digest_hex(manifest.pieces[i].sha256), sums,
-                               sums != nullptr ? listedhash(*sums, name) : std::string()));
+                               sums != nullptr ? listed_hash(*sums, name) : std::string()));
     }
     return checks;
 }

@@ -8,7 +8,7 @@ namespace tandrel::pieces {
 std::vector<PieceListing> ListedSums::listings(int number, std::string_view name) const {
     std::vector<PieceListing> found;
     if (checksums.state == SumsState::Loaded) {
-        found.push_back({checksums.path, listedhash(checksums.sums, name)});
+        found.push_back({checksums.path, listed_hash(checksums.sums, name)});
     }
     if (manifest_state == ManifestState::Found) {
         const bool listed = number >= 1 && number <= manifest.data_pieces();
@@ -22,7 +22,7 @@ std::vector<PieceListing> ListedSums::listings(int number, std::string_view name
 
 ListedSums load_listed_sums(const std::string& dir, const std::string& base) {
     ListedSums lists;
-    lists.checksums = load_checksum_file(util::join_path(dir, checksumname(base)));
+    lists.checksums = load_checksum_file(util::join_path(dir, checksum_name(base)));
     const RecoverySeries recovery = open_recovery_series(dir, base);
     lists.manifest_state = recovery.manifest_state;
     if (recovery.manifest_state == ManifestState::Found) {

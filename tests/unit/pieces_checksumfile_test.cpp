@@ -30,8 +30,8 @@ TEST(ChecksumFile, ReadsBackWhatItWrites) {
     EXPECT_EQ(back.piece_data, sums.piece_data);
     ASSERT_EQ(back.pieces.size(), 2u);
     EXPECT_EQ(back.pieces[1].name, "odd\\name.pr2");
-    EXPECT_EQ(listedhash(back, "odd\\name.pr2"), HashB);
-    EXPECT_EQ(listedhash(back, "film.pr3"), "");
+    EXPECT_EQ(listed_hash(back, "odd\\name.pr2"), HashB);
+    EXPECT_EQ(listed_hash(back, "film.pr3"), "");
 }
 
 TEST(ChecksumFile, PiecesOfSizesOfTheirOwnStateNoPieceDataAndReadBack) {
@@ -57,7 +57,7 @@ TEST(ChecksumFile, ALineOfSha256sumAloneIsEnough) {
         parse_checksum(HashA + "  x.pr1\n# any comment\n\n" + HashB + "  x.pr2", sums, error));
     EXPECT_EQ(sums.size, -1);
     EXPECT_EQ(sums.name, "");
-    EXPECT_EQ(listedhash(sums, "x.pr2"), HashB);
+    EXPECT_EQ(listed_hash(sums, "x.pr2"), HashB);
 }
 
 TEST(ChecksumFile, LinesEndedByCarriageReturnAndLineFeedReadAsSha256sumReadsThem) {
@@ -67,8 +67,8 @@ TEST(ChecksumFile, LinesEndedByCarriageReturnAndLineFeedReadAsSha256sumReadsThem
                                sums, error))
         << error;
     EXPECT_EQ(sums.size, 12);
-    EXPECT_EQ(listedhash(sums, "x.pr1"), HashA);
-    EXPECT_EQ(listedhash(sums, "x.pr2"), HashB);
+    EXPECT_EQ(listed_hash(sums, "x.pr1"), HashA);
+    EXPECT_EQ(listed_hash(sums, "x.pr2"), HashB);
 }
 
 class ChecksumLine : public testing::TestWithParam<std::string> {};
