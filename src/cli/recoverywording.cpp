@@ -94,7 +94,7 @@ std::string verdict_text(const RecoverySeries& series, const ScanReport& scan,
 }  // namespace
 
 std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
-                             std::int64_t stripes, bool data_wrong) {
+                             std::int64_t stripes, PieceData data) {
     switch (piece.state) {
         case FileState::Missing:
             return "missing";
@@ -105,7 +105,7 @@ std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
         case FileState::Present:
             break;
     }
-    if (piece.sound() && !data_wrong) {
+    if (piece.sound() && data == PieceData::Matches) {
         return "sound";
     }
     std::vector<std::string> faults;
@@ -124,7 +124,7 @@ std::string piece_state_text(const PieceVerdict& piece, const ScanReport& scan,
                          block_list(piece.damaged) + " of " + std::to_string(stripes) + " (" +
                          std::to_string(scan.block_size) + " bytes each) bad");
     }
-    if (data_wrong) {
+    if (data == PieceData::Wrong) {
         faults.push_back(std::string("its data does not match its sha256") +
                          (piece.damaged.empty() ? UnseenByBlocks : ""));
     }
@@ -141,10 +141,12 @@ bool print_scan(const RecoverySeries& series, const ScanReport& scan, Verdict ve
     const std::int64_t stripes = series.manifest.stripes();
     const auto& wrong = findings.data_wrong;
     for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
-        const bool data_wrong =
-            std::find(wrong.begin(), wrong.end(), static_cast<int>(i)) != wrong.end();
+        const PieceData data =
+            std::find(wrong.begin(), wrong.end(), static_cast<int>(i)) != wrong.end()
+                ? PieceData::Wrong
+                : PieceData::Matches;
         text += util::join_path(series.dir, scan.pieces[i].name) + ": " +
-                piece_state_text(scan.pieces[i], scan, stripes, data_wrong) + "\n";
+                piece_state_text(scan.pieces[i], scan, stripes, data) + "\n";
     }
     if (verdict == Verdict::Print) {
         text += verdict_text(series, scan, findings) + "\n";

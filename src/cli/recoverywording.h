@@ -24,10 +24,13 @@ struct HashFindings {
     bool any() const { return !data_wrong.empty() || original_wrong || !lists.empty(); }
 };
 
+/// Whether a piece's data matches the SHA-256 stated for it.
+enum class PieceData { Matches, Wrong };
+
 /// "sound", "missing", "damaged: blocks 3, 7-9 of 26 (4096 bytes each)" ...;
-/// `data_wrong` for a piece whose data does not match its SHA-256.
+/// PieceData::Wrong for a piece whose data does not match its SHA-256.
 std::string piece_state_text(const pieces::PieceVerdict& piece, const pieces::ScanReport& scan,
-                             std::int64_t stripes, bool data_wrong = false);
+                             std::int64_t stripes, PieceData data = PieceData::Matches);
 /// Whether the verdict on the series follows the pieces' lines.
 enum class Verdict { Print, Omit };
 /// Every piece's line, "NAME: STATE", and the verdict line, on standard
