@@ -82,14 +82,14 @@ TEST(Copier, ASourceThatEndsEarlyIsToldNotPaddedAndDoesNotSpin) {
 TEST(Copier, AFailedWriteNamesTheDestination) {
     Files f;
     f.open(seededbytes(1000));
-    platform::FileHandle readonly;
-    ASSERT_EQ(platform::open_read((f.dir / "dst").string(), readonly), 0);
+    platform::FileHandle read_only;
+    ASSERT_EQ(platform::open_read((f.dir / "dst").string(), read_only), 0);
     pieces::CopyBuffer buffer;
     pieces::CopyJob job;
     job.source = f.source.get();
     job.source_name = "src";
     job.length = 1000;
-    job.destination = readonly.get();
+    job.destination = read_only.get();
     job.destination_name = "the piece";
     const auto result = pieces::copy_range(job, buffer);
     EXPECT_EQ(result.end, CopyEnd::Failed);

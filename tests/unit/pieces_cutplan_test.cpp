@@ -13,8 +13,8 @@ using pieces::SinglePiece;
 TEST(CutPlan, LayoutsOfBothCutsIntoADirectory) {
     const struct {
         std::int64_t size, asked;
-        bool bycount;
-        std::int64_t piece_size, count, lastlength;
+        bool by_count;
+        std::int64_t piece_size, count, last_length;
     } cases[] = {
         {1000, 100, false, 100, 10, 100},
         {1000, 999, false, 999, 2, 1},
@@ -28,13 +28,13 @@ TEST(CutPlan, LayoutsOfBothCutsIntoADirectory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + " by " + std::to_string(c.asked));
-        const auto layout = c.bycount ? pieces::layout_by_count(c.size, c.asked)
-                                      : pieces::layout_by_size(c.size, c.asked);
+        const auto layout = c.by_count ? pieces::layout_by_count(c.size, c.asked)
+                                       : pieces::layout_by_size(c.size, c.asked);
         EXPECT_EQ(layout.piece_size, c.piece_size);
         EXPECT_EQ(layout.count, c.count);
         const auto last = pieces::planned_piece(layout, static_cast<int>(layout.count));
         EXPECT_TRUE(last.last);
-        EXPECT_EQ(last.length, c.lastlength);
+        EXPECT_EQ(last.length, c.last_length);
         EXPECT_EQ(last.offset + last.length, c.size);
         EXPECT_FALSE(pieces::planned_piece(layout, 1).last && layout.count > 1);
     }

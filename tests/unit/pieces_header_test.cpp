@@ -28,7 +28,7 @@ class PieceHeaderFile : public ::testing::Test {
 };
 
 /// The 15 bytes every piece starts with; `last` is the LastPiece byte.
-std::string headerbytes(char last) {
+std::string expected_header(char last) {
     return std::string(
                "\x08TANDRELX\x04"
                "3.0 ",
@@ -37,7 +37,7 @@ std::string headerbytes(char last) {
 }
 
 /// The DOS error number a fault ends the dialogue with.
-int dosnumber(const Fault& fault) {
+int dos_number(const Fault& fault) {
     return fault.dos != 0 ? fault.dos : dos_error(fault.error, -1);
 }
 
@@ -47,13 +47,13 @@ TEST_F(PieceHeaderFile, FirstAndLastPieceHeadersByteByByte) {
     PieceHeader.LastPiece = 1;
     ASSERT_FALSE(writeheader("C:\\LAST.PR2", PieceHeader));
     // The last piece is flagged only once its data is in.
-    EXPECT_EQ(readbytes(dir / "LAST.PR2"), headerbytes(0));
+    EXPECT_EQ(readbytes(dir / "LAST.PR2"), expected_header(0));
     ASSERT_FALSE(flag_last("C:\\LAST.PR2"));
 
     const struct {
         const char* name;
         std::string bytes;
-    } cases[] = {{"FIRST.PR1", headerbytes(0)}, {"LAST.PR2", headerbytes(1)}};
+    } cases[] = {{"FIRST.PR1", expected_header(0)}, {"LAST.PR2", expected_header(1)}};
     for (const auto& c : cases) {
         const std::string got = readbytes(dir / c.name);
         ASSERT_EQ(got.size(), 15u) << c.name;
@@ -69,12 +69,12 @@ TEST_F(PieceHeaderFile, WriteheaderReplacesAnExistingFile) {
     writebytes(dir / "OLD.PR1", seededbytes(1000));
     PieceHeader = piece_header(Last::No);
     ASSERT_FALSE(writeheader("C:\\OLD.PR1", PieceHeader));
-    EXPECT_EQ(readbytes(dir / "OLD.PR1"), headerbytes(0));
+    EXPECT_EQ(readbytes(dir / "OLD.PR1"), expected_header(0));
 }
 
 /// Cuts `source` into `count` pieces as the cuts do and pastes them back as
 /// the pastes do; returns the rebuilt bytes and the number of pieces read.
-std::string cutandpaste(const TempDir& dir, const std::string& source, int count, int& read) {
+std::string cut_and_paste(const TempDir& dir, const std::string& source, int count, int& read) {
     writebytes(dir / "SERIES.DAT", source);
     const auto size = static_cast<std::int64_t>(source.size());
     const std::int64_t length = size / count;
@@ -101,9 +101,9 @@ std::string cutandpaste(const TempDir& dir, const std::string& source, int count
             break;
         }
         ++read;
-        const auto piecesize = static_cast<std::int64_t>(
+        const auto piece_size = static_cast<std::int64_t>(
             std::filesystem::file_size(dir / ("SERIES" + piecesuffix(n))));
-        EXPECT_EQ(pieceapp(piece, HeaderSize + 1, piecesize, "C:\\REBUILT.DAT").end,
+        EXPECT_EQ(pieceapp(piece, HeaderSize + 1, piece_size, "C:\\REBUILT.DAT").end,
                   AppendEnd::Appended);
         if (PieceHeader.LastPiece == 1) {
             break;
@@ -120,14 +120,14 @@ TEST_F(PieceHeaderFile, SeriesOfPiecesPasteBackToTheSource) {
         }
         const std::string source = seededbytes(count * 9000 + 17, static_cast<unsigned>(count));
         int read = 0;
-        EXPECT_EQ(cutandpaste(dir, source, count, read), source);
+        EXPECT_EQ(cut_and_paste(dir, source, count, read), source);
         EXPECT_EQ(read, count);
 
         // Every piece but the last is flagged 0, and piece n + 1 goes on where n ended.
         for (int n = 1; n <= count; ++n) {
             const std::string bytes = readbytes(dir / ("SERIES" + piecesuffix(n)));
             ASSERT_GE(bytes.size(), 15u);
-            EXPECT_EQ(bytes.substr(0, 15), headerbytes(n == count ? 1 : 0)) << "piece " << n;
+            EXPECT_EQ(bytes.substr(0, 15), expected_header(n == count ? 1 : 0)) << "piece " << n;
         }
     }
 }
@@ -138,7 +138,7 @@ TEST_F(PieceHeaderFile, OnlyTheExactMagicIsValid) {
         std::string header;
         bool valid;
     } cases[] = {
-        {"as written", headerbytes(1), true},
+        {"as written", expected_header(1), true},
         {"another version text",
          std::string("\x08TANDRELX\x03"
                      "9.9z\x01",
@@ -170,7 +170,7 @@ TEST_F(PieceHeaderFile, OnlyTheExactMagicIsValid) {
 }
 
 TEST_F(PieceHeaderFile, AHeaderOnlyPieceAppendsNothing) {
-    writebytes(dir / "EMPTY.PR1", headerbytes(1));
+    writebytes(dir / "EMPTY.PR1", expected_header(1));
     writebytes(dir / "REBUILT.DAT", "before");
 
     ASSERT_FALSE(readheader("C:\\EMPTY.PR1", PieceHeader));
@@ -187,7 +187,7 @@ TEST_F(PieceHeaderFile, AHeaderOnlyPieceAppendsNothing) {
 
 TEST_F(PieceHeaderFile, FailuresComeBackWithTheirErrorNumberOperationAndFile) {
     TempDir full;
-    writebytes(dir / "SHORT.PR1", headerbytes(1).substr(0, 10));
+    writebytes(dir / "SHORT.PR1", expected_header(1).substr(0, 10));
     set_test_drives({{'C', dir.path().string()}, {'D', full.path().string(), 10}});
     PieceHeader = piece_header(Last::No);
     const struct {
@@ -208,7 +208,7 @@ TEST_F(PieceHeaderFile, FailuresComeBackWithTheirErrorNumberOperationAndFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(dosnumber(c.fault), c.number);
+        EXPECT_EQ(dos_number(c.fault), c.number);
         EXPECT_EQ(c.fault.operation, c.operation);
         EXPECT_EQ(c.fault.file, c.file);
     }

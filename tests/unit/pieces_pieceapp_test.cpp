@@ -93,17 +93,18 @@ TEST_F(PieceApp, SamePathAppendsTheRangeToItsOwnEnd) {
 
 TEST_F(PieceApp, OnlyTheFirst79CharactersNameTheFiles) {
     // "C:\" and 76 characters make 79; what follows is never looked at.
-    const std::string srcname(76, 'S');
-    const std::string dstname(76, 'D');
+    const std::string source_name(76, 'S');
+    const std::string destination_name(76, 'D');
     const std::string source = seededbytes(10000);
-    writebytes(dir / srcname, source);
+    writebytes(dir / source_name, source);
 
-    pieceapp("C:\\" + srcname + "IGNORED", 1, 10000, "C:\\" + dstname + "ALSO IGNORED");
-    EXPECT_EQ(readbytes(dir / dstname), source);
+    pieceapp("C:\\" + source_name + "IGNORED", 1, 10000,
+             "C:\\" + destination_name + "ALSO IGNORED");
+    EXPECT_EQ(readbytes(dir / destination_name), source);
 
     // Paths that differ only beyond the 79th character are one file.
-    pieceapp("C:\\" + srcname + ".ONE", 1, 100, "C:\\" + srcname + ".TWO");
-    EXPECT_EQ(readbytes(dir / srcname), source + source.substr(0, 100));
+    pieceapp("C:\\" + source_name + ".ONE", 1, 100, "C:\\" + source_name + ".TWO");
+    EXPECT_EQ(readbytes(dir / source_name), source + source.substr(0, 100));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               2);
@@ -128,7 +129,7 @@ TEST_F(PieceApp, PositionsBeyond2GiBCopyExactly) {
 }
 
 /// The DOS error number a fault ends the dialogue with.
-int dosnumber(const Fault& fault) {
+int dos_number(const Fault& fault) {
     return fault.dos != 0 ? fault.dos : dos_error(fault.error, -1);
 }
 
@@ -160,7 +161,7 @@ TEST_F(PieceApp, FailedOpensComeBackWithTheirErrorNumbers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.result.end, AppendEnd::Failed);
-        EXPECT_EQ(dosnumber(c.result.fault), c.number);
+        EXPECT_EQ(dos_number(c.result.fault), c.number);
         EXPECT_EQ(c.result.fault.file, c.file);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "DEST.DAT"));
@@ -200,7 +201,7 @@ TEST_F(PieceApp, OpenAppendCreatesAMissingFileAndRefusesOneItCannotOpen) {
     f.reset();
     const Fault locked = open_append((dir / "LOCKED.DAT").string(), "C:\\LOCKED.DAT", f);
     EXPECT_EQ(locked.operation, Operation::Create);
-    EXPECT_EQ(dosnumber(locked), 5);
+    EXPECT_EQ(dos_number(locked), 5);
     EXPECT_EQ(locked.file, "C:\\LOCKED.DAT");
     EXPECT_EQ(readbytes(dir / "LOCKED.DAT"), "read-only");
 }
@@ -219,7 +220,7 @@ TEST(PieceAppFullMedium, AWriteThatDoesNotFitIsError101) {
 
         const PieceAppResult result = pieceapp("C:\\SOURCE.DAT", 1, c.size, "D:\\PIECE.PR1");
         EXPECT_EQ(result.end, AppendEnd::Failed);
-        EXPECT_EQ(dosnumber(result.fault), 101);
+        EXPECT_EQ(dos_number(result.fault), 101);
         EXPECT_EQ(result.fault.file, "D:\\PIECE.PR1");
         EXPECT_LE(static_cast<std::int64_t>(std::filesystem::file_size(medium / "PIECE.PR1")),
                   c.capacity);
