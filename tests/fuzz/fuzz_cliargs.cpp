@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parse_count(text, count) && (count < 2 || count > 99)) {
         std::abort();
     }
-    const ParsedArgs bysize = parse_args({"tandrel", "cut", "f", "--size", text});
-    if (bysize.error.empty() && (bysize.args.piece_size < 1 || bysize.args.count != 0)) {
+    const ParsedArgs by_size = parse_args({"tandrel", "cut", "f", "--size", text});
+    if (by_size.error.empty() && (by_size.args.piece_size < 1 || by_size.args.count != 0)) {
         std::abort();
     }
     const ParsedArgs pieces = parse_args({"tandrel", "cut", "f", "--pieces", text});

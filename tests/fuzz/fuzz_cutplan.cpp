@@ -26,10 +26,10 @@ std::int64_t take(const std::uint8_t*& data, std::size_t& size, std::int64_t mos
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::int64_t source = 2 + take(data, size, std::int64_t{1} << 44);
     const std::int64_t asked = 1 + take(data, size, std::int64_t{1} << 44);
-    const bool bycount = size > 0 && (data[0] & 1) != 0;
+    const bool by_count = size > 0 && (data[0] & 1) != 0;
     const CutLayout layout =
-        bycount ? layout_by_count(source, 2 + asked % 98) : layout_by_size(source, asked);
-    if (layout.count < 1 || layout.piece_size < 1 || (bycount && layout.count > 99)) {
+        by_count ? layout_by_count(source, 2 + asked % 98) : layout_by_size(source, asked);
+    if (layout.count < 1 || layout.piece_size < 1 || (by_count && layout.count > 99)) {
         std::abort();
     }
     if (layout.count <= 99 + 1) {

@@ -16,7 +16,7 @@ using namespace tandrel::pieces;
 
 namespace {
 
-const std::string& piecepath() {
+const std::string& piece_dir() {
     static const std::string dir = [] {
         char pattern[] = "/tmp/thXXXXXX";
         const std::string made = mkdtemp(pattern);
@@ -29,7 +29,7 @@ const std::string& piecepath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = piecepath() + "/PIECE.PR1";
+    const std::string path = piece_dir() + "/PIECE.PR1";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     // The series reader of both front ends and the dialogue's header routine
