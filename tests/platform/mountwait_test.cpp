@@ -91,7 +91,15 @@ const Medium* medium_at(const std::vector<Medium>& media, const std::string& roo
         mounting = true;
         mount("stick", root.c_str(), "tmpfs", 0, "size=64k");
     });
-    const MountWait mounted = wait_for_mount_change();
+    // A busy machine may tell of a change that leaves the media as they
+    // were (another namespace's mounts come and go): the caller then looks
+    // again and waits again, as here. A few such ends are fine; a wait that
+    // ends at once every time is not.
+    MountWait mounted = wait_for_mount_change();
+    int early = 0;
+    while (mounted.end == MountWaitEnd::Changed && !mounting && ++early <= 3) {
+        mounted = wait_for_mount_change();
+    }
     const bool after = mounting;
     plug.join();
     if (mounted.end != MountWaitEnd::Changed || !after) {
