@@ -14,6 +14,11 @@ using namespace tandrel::pieces;
 
 namespace {
 
+/// "1 recovery piece", "2 recovery pieces".
+std::string count_of(std::int64_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 /// "3, 7-9": stripes counted from 1 for the reader, runs joined.
 std::string block_list(const std::vector<std::int64_t>& stripes) {
     std::string text;
@@ -63,8 +68,8 @@ std::string verdict_text(const RecoverySeries& series, const ScanReport& scan,
                          const HashFindings& findings) {
     const Manifest& m = series.manifest;
     const std::string name = util::join_path(series.dir, series.base);
-    const std::string pieces = std::to_string(m.data_pieces()) + " data pieces and " +
-                               std::to_string(m.recovery_pieces) + " recovery pieces";
+    const std::string pieces = count_of(m.data_pieces(), "data piece") + " and " +
+                               count_of(m.recovery_pieces, "recovery piece");
     const bool pieces_fine =
         scan.verdict == SeriesVerdict::Sound || scan.verdict == SeriesVerdict::Repairable;
     if (pieces_fine && (!findings.data_wrong.empty() || findings.original_wrong)) {
@@ -82,9 +87,9 @@ std::string verdict_text(const RecoverySeries& series, const ScanReport& scan,
         case SeriesVerdict::NotRepairable:
             return name + ": not repairable: " + std::to_string(scan.lost.size()) +
                    (scan.lost.size() == 1 ? " stripe has" : " stripes have") +
-                   " more bad blocks than the " + std::to_string(m.recovery_pieces) +
-                   " recovery pieces; " + std::to_string(scan.more_needed) + " more recovery " +
-                   (scan.more_needed == 1 ? "piece" : "pieces") + " would have been needed";
+                   " more bad blocks than the " + count_of(m.recovery_pieces, "recovery piece") +
+                   "; " + count_of(scan.more_needed, "more recovery piece") +
+                   " would have been needed";
         case SeriesVerdict::Unreadable:
             return name + ": could not be read to the end";
     }

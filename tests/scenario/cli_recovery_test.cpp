@@ -239,6 +239,10 @@ TEST(CliRecovery, ACutOverAnEarlierSeriesLeavesNoRecoveryPieceOfIt) {
     EXPECT_EQ(refused.exitcode, 0) << refused.err;
     EXPECT_FALSE(fs::exists(c.parity(2)));
     EXPECT_FALSE(fs::exists(c.parity(3)));
+    const ProgramRun sound = runtandrel({"verify", "film"}, c.dir.path());
+    EXPECT_NE(sound.out.find("film: sound: 3 data pieces and 1 recovery piece, 50000 bytes"),
+              std::string::npos)
+        << sound.out;
     fs::remove(c.data(2));
     const ProgramRun paste = runtandrel({"paste", "film", "-o", "back"}, c.dir.path());
     EXPECT_EQ(paste.exitcode, 0) << paste.err;
