@@ -12,6 +12,7 @@
 #include "pieces/orderedpass.h"
 #include "pieces/piecewrite.h"
 #include "pieces/recoverypiece.h"
+#include "platform/program/program.h"
 
 namespace tandrel::pieces {
 
@@ -164,9 +165,15 @@ class KeptDigests {
 };
 
 Fault RepairSink::start(NewPiece& p, const FoundPiece& found, std::int64_t offset) {
-    if (const int err =
-            platform::create_temp(series_.dir, "." + found.name + ".", p.path, p.file)) {
-        return {err, Operation::Create, found.name};
+    {
+        // A signal that ends the repair removes the new piece with it, never
+        // a file of the series.
+        const platform::SignalHold hold;
+        if (const int err =
+                platform::create_temp(series_.dir, "." + found.name + ".", p.path, p.file)) {
+            return {err, Operation::Create, found.name};
+        }
+        platform::remove_on_signal(p.path);
     }
     return offset > 0 ? copy_checked(p, found, offset) : Fault{};
 }
@@ -392,6 +399,9 @@ RepairResult repair_series(RecoverySeries& series, ProgressSink* progress, std::
     for (NewPiece& p : written) {
         FoundPiece& found = series.pieces[static_cast<std::size_t>(p.index)];
         RepairedPiece repaired{p.index, found.name, {}};
+        // The damaged piece steps aside and the new one takes its name
+        // together: a signal never leaves the name empty between them.
+        const platform::SignalHold hold;
         int err = platform::close_file(p.file);
         std::string bad;
         if (err == 0 && found.state != FileState::Missing) {

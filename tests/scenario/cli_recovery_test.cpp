@@ -2,12 +2,18 @@
 // each row verified, pasted and repaired, the results compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "cli_support.h"
 #include "pattern.h"
 #include "pieces/serieslock.h"
 #include "readbytes.h"
+#include "slow_writes.h"
+#include "startchild.h"
 
 using namespace clitest;
 
@@ -348,6 +354,33 @@ TEST(CliRecovery, ListShowsTheRecoveryPiecesAsSuch) {
                          "series or damaged (tandrel verify)\n"),
               std::string::npos)
         << r.out;
+}
+
+TEST(CliRecovery, ASignalThatEndsARepairLeavesNoNewPieceBehind) {
+    Cut c;
+    cut(c, 4 << 20, {"--pieces", "2", "--parity", "1"}, 1);
+    fs::remove(c.data(2));
+    ChildStart start(TANDREL_BIN, c.dir.path(), {}, {"repair", "film"});
+    start.errorsapart = true;
+    start.environment = slowtest::slow_writes(100);
+    const ChildProcess child = startonpipes(start);
+    ASSERT_GT(child.pid, 0);
+    // The new piece is made under a name of its own, then the signal comes.
+    bool begun = false;
+    for (int wait = 0; wait < 2000 && !begun; ++wait) {
+        for (const std::string& name : names(c.dir.path())) {
+            begun = begun || name.rfind(".film.pr2.", 0) == 0;
+        }
+        if (!begun) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_TRUE(begun);
+    ::kill(child.pid, SIGTERM);
+    const ProgramRun r = finishrun(child);
+    EXPECT_EQ(r.exitcode, 128 + SIGTERM) << r.err;
+    EXPECT_EQ(names(c.dir.path()),
+              (std::vector<std::string>{"film.pa1", "film.pr1", "film.sha256"}));
 }
 
 }  // namespace
