@@ -54,6 +54,11 @@ TEST_F(CliDisks, EachStickMountedAfterThePromptAndOneOfferedTwiceRefused) {
     s.expect("tandrel: disk 1 done: remove it\n");
     s.expect(std::string("tandrel: insert disk 2 of about 3") + Waiting + "\n");
     sticks->take_out("s1");
+    // A write-protected stick is refused; once it is, the program has seen
+    // that s1 is gone, however late it looked.
+    const std::string locked = sticks->plug_read_only("locked", 128 << 10);
+    s.expect("tandrel: " + locked + ": is read-only: insert another\n");
+    sticks->unplug("locked");
     // The same stick again: it holds disk 1.
     sticks->replug("s1");
     s.expect("tandrel: " + s1 + ": holds disk 1 of this cut: insert another\n");

@@ -4,7 +4,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "privatemounts.h"
 
@@ -16,6 +20,21 @@ namespace {
 bool entered() {
     static const bool done = private_mounts();
     return done;
+}
+
+/// Unmounts `point` as a user's eject does, trying again for a while while
+/// the kernel calls it busy: a program that looks at the media (a stat of
+/// their roots) right then holds it for a moment.
+int eject(const std::string& point) {
+    for (int tries = 0;; ++tries) {
+        if (umount(point.c_str()) == 0) {
+            return 0;
+        }
+        if (errno != EBUSY || tries == 200) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace
@@ -53,6 +72,14 @@ std::string Sticks::store(const std::string& name) const {
 }
 
 std::string Sticks::plug(const std::string& name, std::int64_t bytes) {
+    return plug_with(name, bytes, 0);
+}
+
+std::string Sticks::plug_read_only(const std::string& name, std::int64_t bytes) {
+    return plug_with(name, bytes, MS_RDONLY);
+}
+
+std::string Sticks::plug_with(const std::string& name, std::int64_t bytes, unsigned long flags) {
     // The medium is a tmpfs of its own kept below .stores (no removable
     // root), shown at its mount point by a bind mount: so it can be taken
     // out and put back with what it holds and the device it has.
@@ -61,7 +88,7 @@ std::string Sticks::plug(const std::string& name, std::int64_t bytes) {
     fs::create_directories(store, error);
     fs::create_directories(root(name), error);
     const std::string size = "size=" + std::to_string(bytes);
-    EXPECT_EQ(mount("tandrel-stick", store.c_str(), "tmpfs", 0, size.c_str()), 0) << store;
+    EXPECT_EQ(mount("tandrel-stick", store.c_str(), "tmpfs", flags, size.c_str()), 0) << store;
     stores_[name] = store;
     replug(name);
     return root(name);
@@ -74,7 +101,7 @@ void Sticks::replug(const std::string& name) {
 }
 
 void Sticks::take_out(const std::string& name) {
-    EXPECT_EQ(umount(root(name).c_str()), 0) << root(name);
+    EXPECT_EQ(eject(root(name)), 0) << root(name) << ": " << std::strerror(errno);
     mounted_.erase(name);
 }
 
@@ -82,6 +109,6 @@ void Sticks::unplug(const std::string& name) {
     if (mounted_.count(name) != 0) {
         take_out(name);
     }
-    EXPECT_EQ(umount(stores_[name].c_str()), 0) << stores_[name];
+    EXPECT_EQ(eject(stores_[name]), 0) << stores_[name] << ": " << std::strerror(errno);
     stores_.erase(name);
 }

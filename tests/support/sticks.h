@@ -37,6 +37,8 @@ class Sticks {
 
     /// Mounts a fresh stick of `bytes` at NAME and gives its mount point.
     std::string plug(const std::string& name, std::int64_t bytes);
+    /// The same, a stick whose write-protect switch is on.
+    std::string plug_read_only(const std::string& name, std::int64_t bytes);
     /// Unmounts the stick at NAME; what it held is gone with it, as a stick
     /// gone from the machine.
     void unplug(const std::string& name);
@@ -52,6 +54,8 @@ class Sticks {
     const std::string& top() const { return top_; }
 
   private:
+    std::string plug_with(const std::string& name, std::int64_t bytes, unsigned long flags);
+
     std::string top_;
     std::map<std::string, std::string> mounted_;  // name -> the store it shows
     std::map<std::string, std::string> stores_;   // name -> a directory that keeps its bytes
