@@ -40,7 +40,8 @@ struct Run {
 };
 
 /// Copies inside the host while it can, up to `end` of the stretch. Where it
-/// cannot (another file system, a drive whose writes the program must see),
+/// cannot or should not (another file system, a drive whose writes the
+/// program must see, offsets that do not line up within a page),
 /// fails or stops early, the buffer takes over: that tells a true end of the
 /// source, and a failure by the file it concerns.
 void host_copy(Run& run, std::int64_t end) {

@@ -212,17 +212,23 @@ TEST_F(FilesTest, ACopyInsideTheHostGoesToTheDestinationsPosition) {
     FileHandle dst;
     ASSERT_EQ(open_read(source, src), 0);
     ASSERT_EQ(create_file(host("piece.pr1"), Replace::No, dst), 0);
-    ASSERT_EQ(put(*dst, "HDR"), 0);
+    ASSERT_EQ(put(*dst, "HDR!"), 0);
     std::int64_t done = 0;
     ASSERT_EQ(copy_range(*src, 4, *dst, 6, done), 0);
     EXPECT_EQ(done, 6);
     ASSERT_EQ(put(*dst, "|"), 0);
-    ASSERT_EQ(copy_range(*src, 14, *dst, 10, done), 0);
-    EXPECT_EQ(done, 2) << "up to the end of the source";
+    ASSERT_EQ(copy_range(*src, 11, *dst, 10, done), 0);
+    EXPECT_EQ(done, 5) << "up to the end of the source";
     ASSERT_EQ(copy_range(*src, 16, *dst, 10, done), 0);
     EXPECT_EQ(done, 0);
+    // Between offsets at different places within a page a local file system
+    // copies page by page, slower than the caller's buffer: left to it.
+    std::int64_t none = -1;
+    EXPECT_EQ(copy_range(*src, 3, *dst, 4, none), ENOTSUP);
+    EXPECT_EQ(copy_range_at(*src, 0, *dst, 15, 4, none), ENOTSUP);
+    EXPECT_EQ(none, 0);
     ASSERT_EQ(close_file(dst), 0);
-    EXPECT_EQ(contents(host("piece.pr1")), "HDR456789|ef");
+    EXPECT_EQ(contents(host("piece.pr1")), "HDR!456789|bcdef");
 }
 
 TEST_F(FilesTest, ADriveWithACapacitySeesEveryByteAndTakesNoMore) {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,27 @@ int write_through(File& f, std::int64_t offset, const void* data, std::int64_t c
                                 static_cast<std::size_t>(count), put);
     stored = static_cast<std::int64_t>(put);
     return err != 0 ? err : stored < count ? ENOSPC : 0;
+}
+
+/// Whether a copy inside the host pays from offset `from` of a file to `to`
+/// of `dst`. A server copies between its own files whatever the offsets (NFS,
+/// SMB, Ceph); a local file system shares or moves whole pages, and between
+/// offsets at different places within a page (a piece's data sits 15 bytes
+/// after its start) it copies page by page, slower than the program's own
+/// buffer.
+bool host_copy_pays(off_t from, const File& dst, off_t to) {
+    static const long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+    if ((from - to) % page == 0) {
+        return true;
+    }
+    struct statfs figures {};
+    if (fstatfs(dst.fd, &figures) != 0) {
+        return true;
+    }
+    constexpr long Nfs = 0x6969, Smb2 = static_cast<long>(0xFE534D42),
+                   Cifs = static_cast<long>(0xFF534D42), Ceph = 0x00C36400;
+    const auto type = static_cast<long>(figures.f_type);
+    return type == Nfs || type == Smb2 || type == Cifs || type == Ceph;
 }
 
 }  // namespace
@@ -101,6 +123,9 @@ int copy_range(File& src, std::int64_t offset, File& dst, std::int64_t count, st
     }
     off_t from = offset;
     off_t to = dst.position;
+    if (!dst.stream && !host_copy_pays(from, dst, to)) {
+        return ENOTSUP;
+    }
     for (;;) {
         const ssize_t n = copy_file_range(src.fd, &from, dst.fd, dst.stream ? nullptr : &to,
                                           static_cast<size_t>(count), 0);
@@ -124,6 +149,9 @@ int copy_range_at(File& src, std::int64_t offset, File& dst, std::int64_t at, st
     }
     off_t from = offset;
     off_t to = at;
+    if (!host_copy_pays(from, dst, to)) {
+        return ENOTSUP;
+    }
     for (;;) {
         const ssize_t n =
             copy_file_range(src.fd, &from, dst.fd, &to, static_cast<size_t>(count), 0);
