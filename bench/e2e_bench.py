@@ -52,6 +52,9 @@ def run(argv, stdin_bytes=None, stdout=subprocess.DEVNULL):
     """
     report = tempfile.NamedTemporaryFile(mode="r", suffix=".rss")
     argv = ["/usr/bin/time", "-q", "-o", report.name, "-f", "%M"] + argv
+    # Each command starts with nothing of another's still to be written: the
+    # writes one leaves in the page cache would slow whichever comes next.
+    os.sync()
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdin=subprocess.PIPE if stdin_bytes is not None else None,
                             stdout=stdout, stderr=subprocess.STDOUT)
