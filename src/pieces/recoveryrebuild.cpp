@@ -165,16 +165,14 @@ class KeptDigests {
 };
 
 Fault RepairSink::start(NewPiece& p, const FoundPiece& found, std::int64_t offset) {
-    {
-        // A signal that ends the repair removes the new piece with it, never
-        // a file of the series.
-        const platform::SignalHold hold;
-        if (const int err =
-                platform::create_temp(series_.dir, "." + found.name + ".", p.path, p.file)) {
-            return {err, Operation::Create, found.name};
-        }
-        platform::remove_on_signal(p.path);
+    // A signal that ends the repair removes the new piece with it, never a
+    // file of the series. This runs on a thread of the pass, which never
+    // takes the ending signals (the thread that started the repair does).
+    if (const int err =
+            platform::create_temp(series_.dir, "." + found.name + ".", p.path, p.file)) {
+        return {err, Operation::Create, found.name};
     }
+    platform::remove_on_signal(p.path);
     return offset > 0 ? copy_checked(p, found, offset) : Fault{};
 }
 

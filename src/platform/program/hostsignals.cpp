@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "platform/program/heldsignals.h"
@@ -53,14 +54,21 @@ sigset_t ending_set() {
     return ending;
 }
 
-/// Runs `change` with the ending signals held back.
+/// Runs `change` with the ending signals held back on this thread, and one
+/// thread at a time: a repair names its new pieces from the threads that
+/// write them. The handler takes no lock: a file is in the list once it
+/// is whole and counted.
 template <typename Change>
 void guarded(Change change) {
+    static std::mutex changing;
     const sigset_t ending = ending_set();
     sigset_t before;
-    sigprocmask(SIG_BLOCK, &ending, &before);
-    change(incomplete());
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    {
+        const std::lock_guard<std::mutex> one(changing);
+        change(incomplete());
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace
