@@ -27,6 +27,8 @@ import time
 def piped(argv, source, cwd):
     """Runs `cat source | argv` in `cwd`; gives (wall, processor) seconds and the peak KiB of argv."""
     report = tempfile.NamedTemporaryFile(mode="r", suffix=".rss")
+    # Each run starts with nothing of another's still to be written.
+    os.sync()
     start = time.perf_counter()
     cat = subprocess.Popen(["cat", source], stdout=subprocess.PIPE)
     proc = subprocess.Popen(["/usr/bin/time", "-q", "-o", report.name, "-f", "%M"] + argv,

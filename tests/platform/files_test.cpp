@@ -231,6 +231,25 @@ TEST_F(FilesTest, ACopyInsideTheHostGoesToTheDestinationsPosition) {
     EXPECT_EQ(contents(host("piece.pr1")), "HDR!456789|bcdef");
 }
 
+TEST(StandardInput, APipeGrowsSoThatItsWriterRunsAheadOfTheWrites) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_LT(fcntl(ends[0], F_GETPIPE_SZ), StdinPipeBytes);
+    const int saved = dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(dup2(ends[0], STDIN_FILENO), STDIN_FILENO);
+    FileHandle in;
+    const int opened = open_stdin(in);
+    const int grown = fcntl(ends[1], F_GETPIPE_SZ);
+    in.reset();
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(grown, StdinPipeBytes);
+}
+
 TEST_F(FilesTest, ADriveWithACapacitySeesEveryByteAndTakesNoMore) {
     const std::string source = file("src.bin", std::string(300, 's'));
     dir("disk");

@@ -139,6 +139,14 @@ int create_temp(std::string_view dir, std::string_view prefix, std::string& path
 }
 
 int open_stdin(FileHandle& f) {
+    // A pipe of 1 MiB (the most an unprivileged process may ask for) lets the
+    // writer before it run ahead while a piece is written; with the 64 KiB
+    // it starts with the two take turns. Where it cannot grow, it stays.
+    struct stat st {};
+    if (fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode) &&
+        fcntl(STDIN_FILENO, F_GETPIPE_SZ) < StdinPipeBytes) {
+        fcntl(STDIN_FILENO, F_SETPIPE_SZ, StdinPipeBytes);
+    }
     File file;
     file.owned = false;
     file.stream = true;

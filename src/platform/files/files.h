@@ -56,6 +56,8 @@ int create_file(std::string_view path, Replace replace, FileHandle& f);
 /// Creates a new, uniquely named file in `dir` whose name begins with
 /// `prefix`, with the mode a new file gets; `path` is its path.
 int create_temp(std::string_view dir, std::string_view prefix, std::string& path, FileHandle& f);
+/// The size standard input's pipe is grown to, where it is a pipe.
+inline constexpr int StdinPipeBytes = 1 << 20;
 /// Standard input and standard output as files (not closed by the handle).
 int open_stdin(FileHandle& f);
 int open_stdout(FileHandle& f);
