@@ -96,7 +96,9 @@ const Flow CutCopying = {
     },
     [](const TempDir& tmp) {
         const fs::path piece = tmp.path() / "BIG.pr1";
-        EXPECT_GT(filesize(piece), 15 + Grown);
+        // What it held when the signal was sent stays: the copy writes a
+        // megabyte at a time, so that may be the header and one exactly.
+        EXPECT_GT(filesize(piece), Grown);
         EXPECT_LT(filesize(piece), 15 + BigPiece) << "the copy was not ended while under way";
         EXPECT_TRUE(readat(piece, 0, 15 + MarkBytes) ==
                     cutsteps::header(false) + patternbytes(0, MarkBytes));
