@@ -284,10 +284,19 @@ bool open_output(DiskPaste& paste) {
     }
     const std::string dir = util::directory_of(output);
     const std::string prefix = "." + util::last_component(output) + ".";
-    if (const int create = create_temp(dir, prefix, paste.written, paste.out)) {
+    int create = 0;
+    {
+        // A signal may come as soon as the file is there: it is then already
+        // one the signal removes.
+        const SignalHold hold;
+        create = create_temp(dir, prefix, paste.written, paste.out);
+        if (create == 0) {
+            remove_on_signal(paste.written);
+        }
+    }
+    if (create != 0) {
         return failed(output, error_text(create));
     }
-    remove_on_signal(paste.written);
     paste.assembly = std::make_unique<PieceAssembly>(*paste.out, paste.written, output, dir);
     return true;
 }

@@ -7,7 +7,6 @@
 #include "cli/report.h"
 #include "pieces/checksumload.h"
 #include "pieces/recoveryrebuild.h"
-#include "pieces/spreadseries.h"
 #include "util/typedpath.h"
 
 namespace tandrel::cli {
@@ -46,7 +45,6 @@ bool plan_recovery(std::span<const std::string> dirs, const std::string& base, P
         report_line("pasting the data pieces as they are, without the recovery pieces");
         return false;
     }
-    plan.series = read_spread_series(dirs, base).series;
     for (const FoundPiece& found : series->pieces) {
         if (found.present()) {
             plan.reads.push_back({entry_of(found), ""});
@@ -54,7 +52,7 @@ bool plan_recovery(std::span<const std::string> dirs, const std::string& base, P
     }
     plan.total = series->manifest.original_size;
     // What it says is checked too, and it is never written over.
-    plan.sums = load_checksums(plan.series);
+    plan.sums = load_checksum_file(util::join_path(dirs.front(), checksum_name(base)));
     plan.recovery = std::move(series);
     return true;
 }

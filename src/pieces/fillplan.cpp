@@ -80,12 +80,11 @@ void fill_greedily(std::int64_t size, const FillJob& job, FillPlan& plan) {
 }
 
 /// The longest data piece whose recovery piece each of the M directories
-/// from `first` on takes, with `k` data pieces; below 1 when one of them
-/// takes none (`short_at` is then that one).
-std::int64_t recovery_cap(const FillJob& job, std::size_t first, std::size_t k,
-                          std::size_t& short_at) {
+/// after the first `k` takes, with `k` data pieces; below 1 when one of them
+/// takes none (`short_at` is then that one), -1 when M is 0.
+std::int64_t recovery_cap(const FillJob& job, std::size_t k, std::size_t& short_at) {
     std::int64_t cap = -1;
-    for (std::size_t r = first; r < first + static_cast<std::size_t>(job.recovery_pieces); ++r) {
+    for (std::size_t r = k; r < k + static_cast<std::size_t>(job.recovery_pieces); ++r) {
         const std::int64_t longest =
             longest_recovered(piece_file_room(piece_space(job, r)), static_cast<std::int64_t>(k),
                               job.recovery_pieces, job.name_bytes);
@@ -137,7 +136,7 @@ void fill_with_recovery(std::int64_t size, const FillJob& job, FillPlan& plan) {
     std::size_t short_at = 0;
     std::int64_t cap = -1;
     for (std::size_t k = 1; k <= data_directories; ++k) {
-        cap = recovery_cap(job, k, k, short_at);
+        cap = recovery_cap(job, k, short_at);
         if (cap >= 1 && lay_data(size, job, k, cap, plan)) {
             std::int64_t longest = 0;
             for (const FilledPiece& p : plan.data) {
@@ -228,17 +227,14 @@ StreamFill plan_stream_fill(const FillJob& job) {
     }
     // However long the stream turns out, each recovery piece must take the
     // longest data piece: the data pieces are cut no longer than that.
-    std::int64_t cap = -1;
+    std::size_t short_at = 0;
+    const std::int64_t cap = recovery_cap(job, data_directories, short_at);
+    if (m > 0 && cap < 1) {
+        plan.refusal = FillRefusal::NoRoom;
+        plan.directory = short_at;
+        return plan;
+    }
     for (std::size_t r = data_directories; r < job.directories.size(); ++r) {
-        const std::int64_t longest = longest_recovered(piece_file_room(piece_space(job, r)),
-                                                       static_cast<std::int64_t>(data_directories),
-                                                       job.recovery_pieces, job.name_bytes);
-        if (longest < 1) {
-            plan.refusal = FillRefusal::NoRoom;
-            plan.directory = r;
-            return plan;
-        }
-        cap = cap < 0 ? longest : std::min(cap, longest);
         plan.recovery_directories.push_back(r);
     }
     for (std::size_t i = 0; i < data_directories; ++i) {

@@ -91,6 +91,17 @@ PieceAppResult copy(platform::File& src, std::string_view source, std::int64_t f
     return {result.end == CopyEnd::SourceEnded ? AppendEnd::BeyondSource : AppendEnd::Appended, {}};
 }
 
+/// Copies `length` bytes from `first` of `src` to the end of `dst`.
+PieceAppResult copy_to_end(platform::File& src, std::string_view source, std::int64_t first,
+                           std::int64_t length, platform::File& dst, std::string_view destination,
+                           ProgressDraw draw) {
+    std::int64_t at = 0;
+    if (const Fault fault = size_of(dst, destination, at)) {
+        return failed(fault);
+    }
+    return copy(src, source, first, length, dst, destination, at, draw);
+}
+
 /// Appends the range of the open source to `destination`, which is opened
 /// at its end or created.
 PieceAppResult append_to(platform::File& src, std::string_view source, std::int64_t first,
@@ -103,11 +114,7 @@ PieceAppResult append_to(platform::File& src, std::string_view source, std::int6
     if (const Fault fault = open_append(host.path, destination, dst)) {
         return failed(fault);
     }
-    std::int64_t at = 0;
-    if (const Fault fault = size_of(*dst, destination, at)) {
-        return failed(fault);
-    }
-    PieceAppResult result = copy(src, source, first, length, *dst, destination, at, draw);
+    PieceAppResult result = copy_to_end(src, source, first, length, *dst, destination, draw);
     if (const Fault fault = close_dos(dst, destination); fault && result.end != AppendEnd::Failed) {
         return failed(fault);
     }
@@ -141,12 +148,8 @@ PieceAppResult pieceapp_into(platform::File& source, std::string_view source_nam
     if (size < last_byte) {
         return {AppendEnd::BeyondSource, {}};
     }
-    std::int64_t at = 0;
-    if (const Fault fault = size_of(destination, destination_name, at)) {
-        return failed(fault);
-    }
-    return copy(source, source_name, first_byte, last_byte - first_byte + 1, destination,
-                destination_name, at, draw);
+    return copy_to_end(source, source_name, first_byte, last_byte - first_byte + 1, destination,
+                       destination_name, draw);
 }
 
 Fault open_append(std::string_view path, std::string_view name, FileHandle& f) {
@@ -176,15 +179,7 @@ PieceAppResult pieceapp(std::string_view source, std::int64_t first_byte, std::i
     }
     // Appending to its own end: the range lies wholly before the end, so
     // the bytes this copy adds are never read as part of it.
-    std::int64_t size = 0;
-    if (const Fault fault = size_of(*f, src, size)) {
-        return failed(fault);
-    }
-    if (size < last_byte) {
-        return {AppendEnd::BeyondSource, {}};
-    }
-    PieceAppResult result =
-        copy(*f, src, first_byte, last_byte - first_byte + 1, *f, src, size, draw);
+    PieceAppResult result = pieceapp_into(*f, src, first_byte, last_byte, *f, src, draw);
     if (const Fault fault = close_dos(f, src); fault && result.end != AppendEnd::Failed) {
         return failed(fault);
     }

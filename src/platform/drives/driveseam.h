@@ -44,12 +44,6 @@ bool direct_copy(const Drive& drive);
 /// The host's figures for the file system holding `root` (statvfs): free
 /// bytes for an unprivileged writer and the total size; and its largest file.
 DriveSpace host_space(const std::string& root);
-/// The largest file the file system holding `root` can hold (statfs: FAT
-/// keeps sizes in 32 bits); -1 when it has no cap of that kind.
-std::int64_t host_largest_file(const std::string& root);
-/// The block size of the file system holding `root` when it keeps a file's
-/// block map in data blocks (statfs: ext2, ext3, ext4); -1 otherwise.
-std::int64_t host_map_block(const std::string& root);
 /// Writes all `size` bytes at `offset` of `fd`, as far as the host takes them;
 /// the host's error number, ENOSPC when it took no more.
 int write_all(int fd, std::int64_t offset, const char* data, std::size_t size, std::size_t& stored);

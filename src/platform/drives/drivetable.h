@@ -61,12 +61,6 @@ std::vector<Drive> mounted_drives();
 /// open and is read again only when the kernel reports a mount or an unmount
 /// since the last call, so a medium swapped in a drive is seen at once.
 const std::string& mount_table();
-/// The open mount table that `mount_table` reads (opened when it is not yet),
-/// for a wait on the kernel's mark of a change; -1 when it cannot be opened.
-int mount_table_watch();
-/// Tells `mount_table` that a wait saw, and so cleared, the kernel's mark of
-/// a change: the next call reads the table again.
-void mount_table_changed();
 
 /// The drive of a letter (either case); nullptr when there is none.
 const Drive* find_drive(const std::vector<Drive>& table, char letter);

@@ -28,16 +28,6 @@ std::int64_t process_limit() {
     return static_cast<std::int64_t>(limit.rlim_cur);
 }
 
-/// The caps of the file system holding `root` alone, the process left out.
-FileSystemCaps file_system_only(const std::string& root) {
-    FileSystemFigures figures;
-    if (!host_figures(root, figures)) {
-        return {};
-    }
-    figures.process_limit = -1;
-    return file_system_caps(figures);
-}
-
 }  // namespace
 
 FileSystemCaps file_system_caps(const FileSystemFigures& figures) {
@@ -76,12 +66,13 @@ std::int64_t capped_by_process(std::int64_t cap) {
     return limit < 0 ? cap : std::min(cap, limit);
 }
 
-std::int64_t host_largest_file(const std::string& root) {
-    return file_system_only(root).largest_file;
-}
-
-std::int64_t host_map_block(const std::string& root) {
-    return file_system_only(root).map_block;
+FileSystemCaps file_system_only(const std::string& root) {
+    FileSystemFigures figures;
+    if (!host_figures(root, figures)) {
+        return {};
+    }
+    figures.process_limit = -1;
+    return file_system_caps(figures);
 }
 
 std::int64_t dos_max_file_size(int drive) {

@@ -33,6 +33,10 @@ FileSystemCaps file_system_caps(const FileSystemFigures& figures);
 /// when statfs fails.
 bool host_figures(const std::string& path, FileSystemFigures& figures);
 
+/// The caps of the file system holding `root` alone, the process's limit
+/// left out (statfs once); no caps when statfs fails.
+FileSystemCaps file_system_only(const std::string& root);
+
 /// The largest file a process may write where its file system holds files
 /// of at most `cap` bytes (-1 for no cap): the smaller of that and the
 /// process's file-size limit (its soft limit), -1 when neither caps it.

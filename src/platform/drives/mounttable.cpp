@@ -54,15 +54,19 @@ MountTable& opened_table() {
     return table;
 }
 
-}  // namespace
-
+/// The open mount table that `mount_table` reads (opened when it is not yet),
+/// for a wait on the kernel's mark of a change; -1 when it cannot be opened.
 int mount_table_watch() {
     return opened_table().fd;
 }
 
+/// Tells `mount_table` that a wait saw, and so cleared, the kernel's mark of
+/// a change: the next call reads the table again.
 void mount_table_changed() {
     opened_table().read = false;
 }
+
+}  // namespace
 
 const std::string& mount_table() {
     MountTable& table = opened_table();

@@ -55,8 +55,9 @@ DriveSpace host_space(const std::string& root) {
     if (!host_is_dir(root) || statvfs(root.c_str(), &figures) != 0) {
         return {};
     }
+    const FileSystemCaps caps = file_system_only(root);
     return {blocks(figures.f_bavail, figures.f_frsize), blocks(figures.f_blocks, figures.f_frsize),
-            host_largest_file(root), host_map_block(root)};
+            caps.largest_file, caps.map_block};
 }
 
 std::int64_t dos_diskfree(int drive) {

@@ -45,10 +45,6 @@ void keep_on_signal();
 /// removing the files `remove_on_signal` names. Never returns.
 [[noreturn]] void end_by_signal(int sig);
 
-/// Holds back the signals that end the command line (Ctrl+C, SIGTERM,
-/// SIGHUP) for as long as it lives, so that a few steps that belong together
-/// (a new series put in the place of the old one) are never cut in two; a
-/// signal that came meanwhile acts when the hold ends. One at a time.
 /// While one lives, the threads the calling thread starts are born with the
 /// signals that end the program blocked, and never take them: they always
 /// reach the thread that holds them back (SignalHold) while it makes a
@@ -65,6 +61,10 @@ class WorkersWithoutEndingSignals {
     alignas(alignof(long)) unsigned char before_[128];  ///< the caller's signal mask (a sigset_t)
 };
 
+/// Holds back the signals that end the command line (Ctrl+C, SIGTERM,
+/// SIGHUP) for as long as it lives, so that a few steps that belong together
+/// (a new series put in the place of the old one) are never cut in two; a
+/// signal that came meanwhile acts when the hold ends. One at a time.
 class SignalHold {
   public:
     SignalHold();
