@@ -221,7 +221,7 @@ bool Pass::take_failure(std::span<const int> items) {
 }
 
 bool Pass::check_all(std::span<const int> items) {
-    return in_lanes(items, [this](int p) { return check(p); }) || !take_failure(items);
+    return in_lanes(items, [this](int p) { return check(p); }) || take_failure(items);
 }
 
 bool Pass::rebuild_stripe(std::int64_t s, std::int64_t a, std::int64_t b) {

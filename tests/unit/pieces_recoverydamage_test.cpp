@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 
 #include "pieces/recoveryrebuild.h"
 #include "pieces/recoveryscan.h"
 #include "pieces/recoveryseries.h"
+#include "pieces/stripepass.h"
+#include "platform/files/file.h"
 #include "readbytes.h"
 #include "recoveryseriesfixture.h"
 
@@ -233,6 +237,36 @@ TEST(RecoveryDamage, RebuildGivesTheOriginalOrNothingWrong) {
             }
         }
     }
+}
+
+/// Counts the bytes a pass gives.
+struct CountingSink : pieces::PassSink {
+    int puts = 0;
+    bool side_by_side() const override { return false; }
+    platform::Fault put(int, std::int64_t, std::span<const std::uint8_t>,
+                        pieces::Rebuilt) override {
+        ++puts;
+        return {};
+    }
+};
+
+TEST(RecoveryDamage, APieceThatCannotBeReadEndsThePassBeforeAnyByteIsGiven) {
+    SeriesOnDisk s;
+    write_series(s, {20000, 20000, 20000}, 1);
+    pieces::RecoverySeries series = pieces::open_recovery_series(s.dir.path().string(), s.base);
+    ASSERT_EQ(series.manifest_state, pieces::ManifestState::Found);
+    // The second piece's file stays open, but every read of it fails (a
+    // directory in its place), as on a medium that went away.
+    const int dir = ::open(s.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    ASSERT_GE(::dup2(dir, series.pieces[1].file->fd), 0);
+    ::close(dir);
+    CountingSink sink;
+    const int wanted[] = {0, 1, 2};
+    const pieces::PassReport report = pieces::run_pass(series, wanted, &sink);
+    EXPECT_EQ(report.end, pieces::PassEnd::Failed);
+    EXPECT_EQ(report.fault.error, EISDIR);
+    EXPECT_EQ(sink.puts, 0) << "no byte given once a read failed";
 }
 
 TEST(RecoveryDamage, RepairMakesEveryPieceSoundAndKeepsTheDamagedFiles) {
