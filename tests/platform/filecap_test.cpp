@@ -2,13 +2,13 @@
 // process's own file-size limit, the block map of ext2/3/4; and the same
 // figures read from the file systems of this machine.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
 
 #include "platform/drives/drives.h"
 #include "platform/drives/filecap.h"
+#include "privatemounts.h"
 #include "tempdir.h"
 
 using namespace tandrel::platform;
@@ -98,9 +98,7 @@ TEST(FileSystemCaps, ATmpfsAsRoot) {
     fs::create_directory(dir);
     // In a mount namespace of this process's own, so that no other program
     // sees the mounts come and go.
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("none", dir.c_str(), "tmpfs", 0, "size=1m") != 0) {
+    if (!private_mounts() || mount("none", dir.c_str(), "tmpfs", 0, "size=1m") != 0) {
         GTEST_SKIP() << "no tmpfs mount of its own here (needs root)";
     }
     expect_host_caps(dir);

@@ -28,10 +28,7 @@ void cutfilm(const TempDir& tmp) {
 
 /// A command of tandrel in `dir` that stands still at its first message.
 ChildStart held(const fs::path& dir, std::vector<std::string> args) {
-    ChildStart start(TANDREL_BIN, dir, {}, std::move(args));
-    start.errorsapart = true;
-    start.errorsheld = true;
-    return start;
+    return ChildStart(TANDREL_BIN, dir, {}, std::move(args));
 }
 
 TEST(CliPasteLock, ACutOrAPasteOfTheSeriesWhileAPasteRunsIsToldItIsBusy) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "../unit/recoveryseriesfixture.h"
 #include "exfatmount.h"
 #include "paste_support.h"
 #include "privatemounts.h"
@@ -48,7 +49,7 @@ struct PiecesOnStick {
         for (int n = 1; n <= 3; ++n) {
             const std::string bytes = piece(parts[n - 1], n == 3);
             writebytes(pieces() / ("x" + suffix(n)), bytes);
-            sums += sha256hex(bytes) + "  x" + suffix(n) + "\n";
+            sums += recoveryfixture::sha256_hex(bytes) + "  x" + suffix(n) + "\n";
         }
         writebytes(pieces() / "x.sha256", sums);
         return true;

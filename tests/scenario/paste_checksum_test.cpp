@@ -57,7 +57,7 @@ struct Series {
             const std::string bytes = piece(made.original.substr((n - 1) * 2000, 2000), n == 3);
             writebytes(made.data_path(n), bytes);
             if (n <= listed) {
-                text += sha256hex(bytes) + "  " + piecename(n) + eol;
+                text += recoveryfixture::sha256_hex(bytes) + "  " + piecename(n) + eol;
             }
         }
         list = "film.sha256";

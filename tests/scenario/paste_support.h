@@ -11,7 +11,6 @@
 
 #include "cut_steps.h"
 #include "piecefile.h"
-#include "pieces/sha256.h"
 #include "scenario.h"
 
 namespace pastetest {
@@ -48,13 +47,6 @@ inline std::vector<std::string> makedisks(const TempDir& tmp, int count, std::si
                  piece(parts[n - 1], n == count));
     }
     return parts;
-}
-
-/// The SHA-256 of `bytes` in hex, as sha256sum writes it into a checksum file.
-inline std::string sha256hex(std::string_view bytes) {
-    tandrel::pieces::Sha256 sha;
-    sha.update(bytes.data(), bytes.size());
-    return sha.hex();
 }
 
 /// All of `parts` one after the other.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pattern.h"
+#include "piecefile.h"
 #include "pieces/piecesuffix.h"
 #include "pieces/streamcut.h"
 #include "platform/files/file.h"
@@ -85,13 +86,7 @@ pieces::StreamCutResult cut(const std::string& stream, DirectoryPlaces& places,
     return result;
 }
 
-/// The header of a piece, its last flag as said.
-std::string header(bool last) {
-    return std::string(
-               "\x08TANDRELX\x04"
-               "3.0 ") +
-           (last ? '\x01' : '\x00');
-}
+using piecefile::header;
 
 TEST(StreamCut, PiecesFrontToBackTheLastFlaggedOnceTheStreamHasEnded) {
     constexpr std::int64_t Chunk = 256 << 10;
